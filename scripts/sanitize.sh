@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the whole project and its tests with AddressSanitizer + UndefinedBehaviorSanitizer
+# (leak checking on) into build-asan/ and runs the test suite there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR="${VRX_ASAN_BUILD_DIR:-build-asan}"
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVRX_SANITIZE=ON \
+    -DVRX_BUILD_BENCH=OFF >/dev/null
+cmake --build "$BUILD_DIR" -j"$(nproc)"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Qt and fontconfig keep process-lifetime caches that LeakSanitizer reports; our own code
+# is still checked.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+cd "$BUILD_DIR"
+ctest --output-on-failure -j"$(nproc)"
