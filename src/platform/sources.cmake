@@ -1,3 +1,8 @@
 # Files of this subsystem; see src/CMakeLists.txt for the meaning of each list.
 list(APPEND VRX_CORE_SOURCES
 )
+
+# The X11 backend of the platform interfaces.
+list(APPEND VRX_X11_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/x11/X11GlobalHotKeys.cpp
+)
