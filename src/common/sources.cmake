@@ -4,4 +4,5 @@ list(APPEND VRX_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/FileUtil.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IniFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IniText.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Utf8.cpp
 )

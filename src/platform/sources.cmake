@@ -1,5 +1,8 @@
 # Files of this subsystem; see src/CMakeLists.txt for the meaning of each list.
 list(APPEND VRX_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/RecordingPlatform.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SystemSleeper.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UsKeyboardLayout.cpp
 )
 
 # The X11 backend of the platform interfaces.
