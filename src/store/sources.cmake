@@ -1,3 +1,10 @@
 # Files of this subsystem; see src/CMakeLists.txt for the meaning of each list.
 list(APPEND VRX_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/DeleteTree.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ItemFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MaskPassword.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NameRules.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NodePath.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TreeScan.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Workspace.cpp
 )

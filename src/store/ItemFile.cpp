@@ -1,0 +1,81 @@
+#include "store/ItemFile.h"
+
+#include "common/EnglishTime.h"
+#include "common/FileUtil.h"
+#include "common/IniText.h"
+#include "crypto/RecordCipher.h"
+#include "store/MaskPassword.h"
+#include "store/NameRules.h"
+#include "store/NodePath.h"
+#include "store/StoreError.h"
+
+namespace vrx::store {
+
+namespace {
+constexpr std::size_t kTitleLength = 127;
+constexpr std::size_t kUserNameLength = 127;
+constexpr std::size_t kPasswordLength = 511;
+constexpr std::size_t kCommentsLength = 999;
+constexpr std::size_t kTimeLength = 99;
+} // namespace
+
+std::string itemPlainText(const ItemFields& f) {
+    IniText ini;
+    ini.writeString(kItemSection, "Item Title", f.title);
+    ini.writeString(kItemSection, "User Name", f.userName);
+    ini.writeString(kItemSection, "Password", MaskPassword(f.password));
+    ini.writeString(kItemSection, "Auto Fill", f.autoFill);
+    ini.writeString(kItemSection, "Comments", f.comments);
+    ini.writeString(kItemSection, "Time", f.time);
+    return ini.text();
+}
+
+ItemFields parseItemPlainText(std::string_view plain, const ItemReadOptions& o) {
+    const IniText ini(plain);
+    ItemFields f;
+    f.title = ini.getString(kItemSection, "Item Title", o.missing, kTitleLength);
+    f.userName = ini.getString(kItemSection, "User Name", o.missing, kUserNameLength);
+    // The stored value is cut before it is unmasked; a missing key gives the default as is.
+    if (ini.hasKey(kItemSection, "PassWord"))
+        f.password = MaskPassword(ini.getString(kItemSection, "PassWord", "", kPasswordLength));
+    else
+        f.password = o.missing.substr(0, kPasswordLength);
+    f.autoFill = ini.getString(kItemSection, "Auto Fill", o.missing, o.autoFillLength);
+    f.comments = ini.getString(kItemSection, "Comments", o.missing, kCommentsLength);
+    f.time = ini.getString(kItemSection, "Time", o.missing, kTimeLength);
+    return f;
+}
+
+ItemFields ReadItem(crypto::RecordCipher& cipher, const std::filesystem::path& itemFile,
+                    const ItemReadOptions& options) {
+    std::string record;
+    if (!readFileBytes(itemFile, record))
+        throw StoreError("Cannot read the password item " + itemFile.string());
+    std::string plain;
+    try {
+        plain = cipher.decrypt(record, itemFile.string());
+    } catch (const crypto::CryptError& e) {
+        throw StoreError(e.what());
+    }
+    return parseItemPlainText(plain, options);
+}
+
+std::string WriteItem(crypto::RecordCipher& cipher, const std::filesystem::path& dir,
+                      const ItemFields& fields) {
+    if (const auto why = nameProblem(fields.title); !why.empty())
+        throw StoreError("The item title \"" + fields.title + "\" cannot be used: " + why);
+    ItemFields f = fields;
+    f.time = englishTimeNow(kItemTimeFormat);
+    std::string record;
+    try {
+        record = cipher.encrypt(itemPlainText(f));
+    } catch (const crypto::CryptError& e) {
+        throw StoreError(e.what());
+    }
+    std::string error;
+    if (!writeFileAtomically(dir / (f.title + kItemExtension), record, &error))
+        throw StoreError(error);
+    return f.time;
+}
+
+} // namespace vrx::store

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "store/NodePath.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vrx::store {
+
+inline constexpr const char* kRootNodeText = "My Passwords: ";
+
+struct TreeNode {
+    std::string text;
+    NodeKind kind = NodeKind::Group;
+    std::vector<TreeNode> children; // sorted (see ScanTree)
+};
+
+// What FillTree mirrors: the root node ("My Passwords: ") with a group node per directory and
+// an item node per "*.itm" file (any letter case, shown without the extension). Other files
+// (user.usr, tmp.tmp, leftovers) and symlinks are not listed. Siblings are ordered without
+// regard to ASCII letter case, ties by bytes.
+TreeNode ScanTree(const std::filesystem::path& workspaceRoot);
+
+} // namespace vrx::store
