@@ -33,6 +33,9 @@ public:
     void EncryptRecordFile(const std::string& source, const std::string& target);
     void DecryptRecordFile(const std::string& source, const std::string& target);
 
+    // How often the Blowfish key schedule ran for this object: once, since the key is fixed.
+    int keyScheduleCount() const;
+
 private:
     BlowfishCipher& cipher(); // GetRecordCipher(1): created on first use, keyed each call
     std::string key_;

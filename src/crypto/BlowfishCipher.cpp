@@ -1,0 +1,335 @@
+#include "crypto/BlowfishCipher.h"
+
+#include "crypto/BlowfishTables.h"
+#include "crypto/CDoubleBuffering.h"
+#include "crypto/CSHA.h"
+#include "crypto/CryptError.h"
+
+#include <bit>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace vrx::crypto {
+
+namespace {
+
+inline std::uint32_t loadBE(const unsigned char* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    if constexpr (std::endian::native == std::endian::little)
+        v = __builtin_bswap32(v);
+    return v;
+}
+
+inline void storeBE(unsigned char* p, std::uint32_t v) {
+    if constexpr (std::endian::native == std::endian::little)
+        v = __builtin_bswap32(v);
+    std::memcpy(p, &v, 4);
+}
+
+// The round function on the four S-boxes laid out one after another.
+inline std::uint32_t F(const std::uint32_t* S, std::uint32_t x) {
+    return ((S[x >> 24] + S[256 + ((x >> 16) & 0xff)]) ^ S[512 + ((x >> 8) & 0xff)]) +
+           S[768 + (x & 0xff)];
+}
+
+// 16 rounds, unrolled; the last swap is undone by returning (b, a).
+inline void encipher(const std::uint32_t* P, const std::uint32_t* S, std::uint32_t& l,
+                     std::uint32_t& r) {
+    std::uint32_t a = l ^ P[0], b = r;
+    b ^= F(S, a) ^ P[1];
+    a ^= F(S, b) ^ P[2];
+    b ^= F(S, a) ^ P[3];
+    a ^= F(S, b) ^ P[4];
+    b ^= F(S, a) ^ P[5];
+    a ^= F(S, b) ^ P[6];
+    b ^= F(S, a) ^ P[7];
+    a ^= F(S, b) ^ P[8];
+    b ^= F(S, a) ^ P[9];
+    a ^= F(S, b) ^ P[10];
+    b ^= F(S, a) ^ P[11];
+    a ^= F(S, b) ^ P[12];
+    b ^= F(S, a) ^ P[13];
+    a ^= F(S, b) ^ P[14];
+    b ^= F(S, a) ^ P[15];
+    a ^= F(S, b) ^ P[16];
+    l = b ^ P[17];
+    r = a;
+}
+
+inline void decipher(const std::uint32_t* P, const std::uint32_t* S, std::uint32_t& l,
+                     std::uint32_t& r) {
+    std::uint32_t a = l ^ P[17], b = r;
+    b ^= F(S, a) ^ P[16];
+    a ^= F(S, b) ^ P[15];
+    b ^= F(S, a) ^ P[14];
+    a ^= F(S, b) ^ P[13];
+    b ^= F(S, a) ^ P[12];
+    a ^= F(S, b) ^ P[11];
+    b ^= F(S, a) ^ P[10];
+    a ^= F(S, b) ^ P[9];
+    b ^= F(S, a) ^ P[8];
+    a ^= F(S, b) ^ P[7];
+    b ^= F(S, a) ^ P[6];
+    a ^= F(S, b) ^ P[5];
+    b ^= F(S, a) ^ P[4];
+    a ^= F(S, b) ^ P[3];
+    b ^= F(S, a) ^ P[2];
+    a ^= F(S, b) ^ P[1];
+    l = b ^ P[0];
+    r = a;
+}
+
+constexpr int kRingSize = 1024;
+constexpr int kChunkSize = 384;
+
+[[noreturn]] void cannotOpen(const std::string& path) {
+    throw CryptError("FileCrypt ERROR: Cannot open File " + path + "!");
+}
+
+// Refuses to read and write one file: the target is truncated before the source is read.
+void checkDistinct(const std::string& source, const std::string& target) {
+    std::error_code ec;
+    if (source == target || std::filesystem::equivalent(source, target, ec))
+        throw CryptError("FileCrypt ERROR: The same File for Input and Output " + source + "!");
+}
+
+std::ifstream openSource(const std::string& source) {
+    std::ifstream in(source, std::ios::binary);
+    std::error_code ec;
+    if (!in || std::filesystem::is_directory(source, ec))
+        cannotOpen(source);
+    return in;
+}
+
+std::ofstream openTarget(const std::string& target) {
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (!out)
+        cannotOpen(target);
+    return out;
+}
+
+void writeOrThrow(std::ofstream& out, const unsigned char* data, std::size_t n,
+                  const std::string& target) {
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(n));
+    if (!out)
+        throw CryptError("FileCrypt ERROR: Cannot write File " + target + "!");
+}
+
+void finish(std::ifstream& in, const std::string& source, std::ofstream& out,
+            const std::string& target) {
+    if (in.bad())
+        throw CryptError("FileCrypt ERROR: Cannot read File " + source + "!");
+    out.close();
+    if (!out)
+        throw CryptError("FileCrypt ERROR: Cannot write File " + target + "!");
+}
+
+} // namespace
+
+BlowfishCipher::BlowfishCipher() : FileCrypt(kBlockSize, kKeyLength) {
+    std::memcpy(m_P, kBlowfishInitP, sizeof m_P);
+    std::memcpy(m_S, kBlowfishInitS, sizeof m_S);
+}
+
+BlowfishCipher::~BlowfishCipher() {
+    if (m_pKey)
+        std::memset(m_pKey.get(), 0, kKeyLength);
+}
+
+void BlowfishCipher::Initialize(const unsigned char* key, int keySize, const unsigned char* chain,
+                                int mode, int padding) {
+    if (key == nullptr)
+        throw CryptError("FileCrypt ERROR: No Key DataSpecified!");
+    if (keySize < 1)
+        throw CryptError("FileCrypt ERROR: Key Data Length should be > 0!");
+    if (mode < kModeECB || mode > kModeCFB)
+        throw CryptError("FileCrypt ERROR: Illegal Operation Mode!");
+    if (padding < kPadZero || padding > kPadCount)
+        throw CryptError("FileCrypt ERROR: Illegal Padding Mode!");
+
+    m_iMode = mode;
+    m_iPadding = padding;
+    unsigned char zeros[8] = {};
+    const unsigned char* c = chain ? chain : zeros;
+    m_initChain[0] = m_chain[0] = loadBE(c);
+    m_initChain[1] = m_chain[1] = loadBE(c + 4);
+
+    unsigned char internal[kKeyLength];
+    for (int i = 0; i < kKeyLength; ++i)
+        internal[i] = key[i % keySize];
+    if (m_bInitialized && std::memcmp(internal, m_pKey.get(), kKeyLength) == 0)
+        return;
+    if (!m_pKey)
+        m_pKey = std::make_unique<unsigned char[]>(kKeyLength);
+    std::memcpy(m_pKey.get(), internal, kKeyLength);
+    keySchedule();
+    m_bInitialized = true;
+}
+
+void BlowfishCipher::keySchedule() {
+    std::memcpy(m_P, kBlowfishInitP, sizeof m_P);
+    std::memcpy(m_S, kBlowfishInitS, sizeof m_S);
+    int k = 0;
+    for (auto& p : m_P) {
+        std::uint32_t word = 0;
+        for (int j = 0; j < 4; ++j, k = (k + 1) % kKeyLength)
+            word = (word << 8) | m_pKey[k];
+        p ^= word;
+    }
+    std::uint32_t l = 0, r = 0;
+    for (int i = 0; i < 18; i += 2) {
+        encryptBlock(l, r);
+        m_P[i] = l;
+        m_P[i + 1] = r;
+    }
+    for (auto& box : m_S)
+        for (int i = 0; i < 256; i += 2) {
+            encryptBlock(l, r);
+            box[i] = l;
+            box[i + 1] = r;
+        }
+    ++m_iScheduleRuns;
+}
+
+void BlowfishCipher::encryptBlock(std::uint32_t& l, std::uint32_t& r) const {
+    encipher(m_P, &m_S[0][0], l, r);
+}
+
+void BlowfishCipher::decryptBlock(std::uint32_t& l, std::uint32_t& r) const {
+    decipher(m_P, &m_S[0][0], l, r);
+}
+
+void BlowfishCipher::Encrypt(const unsigned char* in, unsigned char* out, std::size_t n) {
+    requireInitialized();
+    requireBlockSize(n);
+    const std::uint32_t* P = m_P;
+    const std::uint32_t* S = &m_S[0][0];
+    for (std::size_t i = 0; i < n; i += kBlockSize) {
+        std::uint32_t l = loadBE(in + i), r = loadBE(in + i + 4);
+        if (m_iMode == kModeECB) {
+            encipher(P, S, l, r);
+        } else if (m_iMode == kModeCBC) {
+            l ^= m_chain[0];
+            r ^= m_chain[1];
+            encipher(P, S, l, r);
+            m_chain[0] = l;
+            m_chain[1] = r;
+        } else { // CFB with full-block feedback
+            std::uint32_t kl = m_chain[0], kr = m_chain[1];
+            encipher(P, S, kl, kr);
+            l ^= kl;
+            r ^= kr;
+            m_chain[0] = l;
+            m_chain[1] = r;
+        }
+        storeBE(out + i, l);
+        storeBE(out + i + 4, r);
+    }
+}
+
+void BlowfishCipher::Decrypt(const unsigned char* in, unsigned char* out, std::size_t n) {
+    requireInitialized();
+    requireBlockSize(n);
+    const std::uint32_t* P = m_P;
+    const std::uint32_t* S = &m_S[0][0];
+    for (std::size_t i = 0; i < n; i += kBlockSize) {
+        std::uint32_t l = loadBE(in + i), r = loadBE(in + i + 4);
+        if (m_iMode == kModeECB) {
+            decipher(P, S, l, r);
+        } else if (m_iMode == kModeCBC) {
+            const std::uint32_t cl = l, cr = r;
+            decipher(P, S, l, r);
+            l ^= m_chain[0];
+            r ^= m_chain[1];
+            m_chain[0] = cl;
+            m_chain[1] = cr;
+        } else {
+            std::uint32_t kl = m_chain[0], kr = m_chain[1];
+            encipher(P, S, kl, kr);
+            m_chain[0] = l;
+            m_chain[1] = r;
+            l ^= kl;
+            r ^= kr;
+        }
+        storeBE(out + i, l);
+        storeBE(out + i + 4, r);
+    }
+}
+
+void BlowfishCipher::ResetChain() {
+    requireInitialized();
+    m_chain[0] = m_initChain[0];
+    m_chain[1] = m_initChain[1];
+}
+
+void BlowfishCipher::GetSignature(unsigned char* out) {
+    requireInitialized();
+    char text[68] = {};
+    std::memcpy(text, kIdentifier, 8);
+    std::memcpy(text + 8, m_pKey.get(), kKeyLength);
+    std::snprintf(text + 8 + kKeyLength, sizeof text - 8 - kKeyLength, "%d%d", m_iMode, m_iPadding);
+    // The text ends at its first zero byte, so a zero in the key hides the rest from the hash.
+    CSHA sha;
+    sha.AddData(reinterpret_cast<const unsigned char*>(text), std::strlen(text));
+    sha.FinalDigest(out);
+}
+
+void BlowfishCipher::EncryptFile(const std::string& source, const std::string& target) {
+    requireInitialized();
+    checkDistinct(source, target);
+    std::ifstream in = openSource(source);
+    std::ofstream out = openTarget(target);
+
+    unsigned char signature[kSignatureSize];
+    GetSignature(signature);
+    writeOrThrow(out, signature, kSignatureSize, target);
+    ResetChain();
+
+    char ring[kRingSize] = {};
+    unsigned char chunk[kChunkSize] = {};
+    unsigned char cipher[kChunkSize] = {};
+    CDoubleBuffering reader(in, ring, kRingSize, kChunkSize);
+    int n = reader.GetData(reinterpret_cast<char*>(chunk));
+    while (n > 0) {
+        std::size_t len = static_cast<std::size_t>(n);
+        if (n < kChunkSize)
+            len = Pad(chunk, len);
+        Encrypt(chunk, cipher, len);
+        writeOrThrow(out, cipher, len, target);
+        n = reader.GetData(reinterpret_cast<char*>(chunk));
+    }
+    finish(in, source, out, target);
+}
+
+void BlowfishCipher::DecryptFile(const std::string& source, const std::string& target) {
+    requireInitialized();
+    checkDistinct(source, target);
+    std::ifstream in = openSource(source);
+    std::ofstream out = openTarget(target);
+
+    unsigned char expected[kSignatureSize];
+    GetSignature(expected);
+    unsigned char found[kSignatureSize] = {};
+    in.read(reinterpret_cast<char*>(found), kSignatureSize);
+    if (std::memcmp(expected, found, kSignatureSize) != 0)
+        throw CryptError("FileCrypt ERROR: File " + source + " cannot be Correctly Decrypted!");
+    ResetChain();
+
+    char ring[kRingSize] = {};
+    unsigned char chunk[kChunkSize] = {};
+    unsigned char plain[kChunkSize] = {};
+    CDoubleBuffering reader(in, ring, kRingSize, kChunkSize);
+    int n = reader.GetData(reinterpret_cast<char*>(chunk));
+    while (n > 0) {
+        const std::size_t len = static_cast<std::size_t>(n);
+        Decrypt(chunk, plain, len);
+        writeOrThrow(out, plain, len, target);
+        n = reader.GetData(reinterpret_cast<char*>(chunk));
+    }
+    finish(in, source, out, target);
+}
+
+} // namespace vrx::crypto
