@@ -82,6 +82,46 @@ inline void decipher(const std::uint32_t* P, const std::uint32_t* S, std::uint32
     r = a;
 }
 
+// ECB over whole buffers, N blocks side by side: each block's 16 rounds are one long chain
+// of dependent table look-ups, so interleaving independent blocks keeps the pipeline busy.
+template <int N, bool Encrypting>
+inline void cryptLanes(const std::uint32_t* P, const std::uint32_t* S, const unsigned char* in,
+                       unsigned char* out) {
+    std::uint32_t a[N], b[N];
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) {
+        a[k] = loadBE(in + 8 * k) ^ P[Encrypting ? 0 : 17];
+        b[k] = loadBE(in + 8 * k + 4);
+    }
+#pragma GCC unroll 16
+    for (int i = 1; i < 16; i += 2) {
+        const std::uint32_t p1 = P[Encrypting ? i : 17 - i];
+        const std::uint32_t p2 = P[Encrypting ? i + 1 : 16 - i];
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k)
+            b[k] ^= F(S, a[k]) ^ p1;
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k)
+            a[k] ^= F(S, b[k]) ^ p2;
+    }
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) {
+        storeBE(out + 8 * k, b[k] ^ P[Encrypting ? 17 : 0]);
+        storeBE(out + 8 * k + 4, a[k]);
+    }
+}
+
+template <bool Encrypting>
+void cryptEcb(const std::uint32_t* P, const std::uint32_t* S, const unsigned char* in,
+              unsigned char* out, std::size_t n) {
+    constexpr int kLanes = 4;
+    std::size_t i = 0;
+    for (; i + 8 * kLanes <= n; i += 8 * kLanes)
+        cryptLanes<kLanes, Encrypting>(P, S, in + i, out + i);
+    for (; i < n; i += 8)
+        cryptLanes<1, Encrypting>(P, S, in + i, out + i);
+}
+
 constexpr int kRingSize = 1024;
 constexpr int kChunkSize = 384;
 
@@ -207,11 +247,13 @@ void BlowfishCipher::Encrypt(const unsigned char* in, unsigned char* out, std::s
     requireBlockSize(n);
     const std::uint32_t* P = m_P;
     const std::uint32_t* S = &m_S[0][0];
+    if (m_iMode == kModeECB) {
+        cryptEcb<true>(P, S, in, out, n);
+        return;
+    }
     for (std::size_t i = 0; i < n; i += kBlockSize) {
         std::uint32_t l = loadBE(in + i), r = loadBE(in + i + 4);
-        if (m_iMode == kModeECB) {
-            encipher(P, S, l, r);
-        } else if (m_iMode == kModeCBC) {
+        if (m_iMode == kModeCBC) {
             l ^= m_chain[0];
             r ^= m_chain[1];
             encipher(P, S, l, r);
@@ -235,11 +277,13 @@ void BlowfishCipher::Decrypt(const unsigned char* in, unsigned char* out, std::s
     requireBlockSize(n);
     const std::uint32_t* P = m_P;
     const std::uint32_t* S = &m_S[0][0];
+    if (m_iMode == kModeECB) {
+        cryptEcb<false>(P, S, in, out, n);
+        return;
+    }
     for (std::size_t i = 0; i < n; i += kBlockSize) {
         std::uint32_t l = loadBE(in + i), r = loadBE(in + i + 4);
-        if (m_iMode == kModeECB) {
-            decipher(P, S, l, r);
-        } else if (m_iMode == kModeCBC) {
+        if (m_iMode == kModeCBC) {
             const std::uint32_t cl = l, cr = r;
             decipher(P, S, l, r);
             l ^= m_chain[0];
