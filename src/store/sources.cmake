@@ -1,10 +1,17 @@
 # Files of this subsystem; see src/CMakeLists.txt for the meaning of each list.
 list(APPEND VRX_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ArchiveEntry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ArchiveReader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ArchiveWriter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Backup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeleteTree.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EntryCache.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ItemFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MaskPassword.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MemoryZipIo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NameRules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NodePath.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PasswordFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TreeScan.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Workspace.cpp
 )

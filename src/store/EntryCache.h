@@ -1,0 +1,51 @@
+#pragma once
+
+#include "store/ArchiveEntry.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vrx::store {
+
+// The compressed form of every Workspace file as last packed or unpacked, so that a save
+// deflates only what changed. A file is taken as unchanged when its identity (device, inode,
+// size, modification and change times) is what it was when its bytes were last checked and
+// that modification time lay clearly before the check; a write after the check cannot then
+// leave the identity as it was, even with the file system's coarse clock. Any other file is
+// read and compared byte for byte with the cached copy.
+class EntryCache {
+public:
+    void clear() { entries_.clear(); }
+
+    // Takes the entries just unpacked into `root` (their files must exist there).
+    void adopt(const std::filesystem::path& root, std::vector<ArchiveEntry> entries);
+
+    // The Workspace's files in a depth-first walk (names in byte order within a directory,
+    // symlinks skipped), each with its compressed data. Throws StoreError naming the file
+    // that cannot be read (entries already looked at are then dropped from the cache and are
+    // deflated again next time). The result is valid until the next call.
+    std::vector<const ArchiveEntry*> collect(const std::filesystem::path& root);
+
+    struct FileId {
+        std::uint64_t dev = 0, ino = 0, size = 0;
+        std::int64_t mtimeNs = 0, ctimeNs = 0;
+        bool operator==(const FileId&) const = default;
+    };
+
+private:
+    struct Cached {
+        ArchiveEntry entry;
+        FileId id;
+        std::int64_t checkedAtNs = 0;
+    };
+    void walk(const std::filesystem::path& dir, const std::string& prefix,
+              std::unordered_map<std::string, Cached>& next, std::vector<std::string>& order,
+              std::int64_t now);
+
+    std::unordered_map<std::string, Cached> entries_;
+};
+
+} // namespace vrx::store

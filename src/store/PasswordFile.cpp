@@ -1,0 +1,271 @@
+#include "store/PasswordFile.h"
+
+#include "common/FileUtil.h"
+#include "common/IniText.h"
+#include "crypto/RecordCipher.h"
+#include "store/ArchiveReader.h"
+#include "store/ArchiveWriter.h"
+#include "store/EntryCache.h"
+#include "store/NameRules.h"
+#include "store/StoreError.h"
+#include "store/Workspace.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_set>
+
+namespace vrx::store {
+
+namespace {
+
+using Status = StoreResult::Status;
+
+constexpr std::size_t kUserNameLength = 127;
+
+StoreResult damaged(const std::filesystem::path& path, const std::string& why) {
+    const std::string which =
+        path.empty() ? std::string("The password file") : "The password file " + path.string();
+    return StoreResult::failure(Status::Damaged, which + " cannot be opened: " + why + ".");
+}
+
+void writeAll(int fd, const std::string& bytes, const std::filesystem::path& p) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw StoreError("Cannot write " + p.string() + ": " + std::strerror(errno));
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// Writes the entries below `dir` (a fresh staging directory), creating missing directories.
+// Each file gets its entry's time as modification time, as unzip does; the entry cache
+// relies on files it has not written itself looking older than its checks.
+void unpack(const std::filesystem::path& dir, const std::vector<ArchiveEntry>& entries) {
+    std::unordered_set<std::string> made;
+    auto makeDirs = [&](const std::string& rel) {
+        if (rel.empty() || made.count(rel))
+            return;
+        std::filesystem::create_directories(dir / rel);
+        made.insert(rel);
+    };
+    for (const auto& e : entries) {
+        if (e.isDirectory) {
+            makeDirs(e.name.substr(0, e.name.size() - 1));
+            continue;
+        }
+        const auto slash = e.name.rfind('/');
+        if (slash != std::string::npos)
+            makeDirs(e.name.substr(0, slash));
+        const auto target = dir / e.name;
+        const int fd =
+            ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            throw StoreError("Cannot create " + target.string() + ": " + std::strerror(errno));
+        try {
+            writeAll(fd, e.data, target);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        const timespec times[2] = {{0, UTIME_OMIT},
+                                   {static_cast<time_t>(unixTimeOfDosDate(e.dosDate)), 0}};
+        ::futimens(fd, times);
+        if (::close(fd) != 0)
+            throw StoreError("Cannot write " + target.string() + ": " + std::strerror(errno));
+    }
+}
+
+} // namespace
+
+PasswordFile::PasswordFile(Workspace& workspace, crypto::RecordCipher& cipher)
+    : workspace_(workspace), cipher_(cipher), cache_(std::make_unique<EntryCache>()) {}
+
+PasswordFile::~PasswordFile() = default;
+
+StoreResult PasswordFile::OpenPasswordFile(const std::filesystem::path& path,
+                                           const LoginCallback& login,
+                                           const AfterLoginCallback& afterLogin) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return StoreResult::failure(Status::NoFile);
+    // The file has to be writable too: the open ends by saving it.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return StoreResult::failure(Status::Failed,
+                                    "Cannot open " + path.string() + ": " + std::strerror(errno));
+    ::close(fd);
+    std::string bytes;
+    try {
+        if (!readFileBytes(path, bytes))
+            return StoreResult::failure(Status::Failed, "Cannot read " + path.string() + ": " +
+                                                            std::strerror(errno));
+    } catch (const std::bad_alloc&) {
+        return StoreResult::failure(Status::Failed, "Alloc Memory Error");
+    }
+    return openPasswordBytes(bytes, path, login, afterLogin);
+}
+
+StoreResult PasswordFile::openPasswordBytes(std::string_view fileBytes,
+                                            const std::filesystem::path& path,
+                                            const LoginCallback& login,
+                                            const AfterLoginCallback& afterLogin) {
+    if (fileBytes.size() < kPasswordFileHeaderSize || fileBytes.substr(0, 3) != "VRX")
+        return StoreResult::failure(Status::NotPasswordFile);
+
+    std::vector<ArchiveEntry> entries;
+    StagedLogin staged;
+    try {
+        // minizip finds the archive behind the header by itself, whether its offsets count
+        // from the archive's start (as written here) or from the file's start.
+        entries = readArchive(fileBytes);
+        const ArchiveEntry* user = nullptr;
+        for (const auto& e : entries)
+            if (e.name == kUserRecordName)
+                user = &e;
+        if (!user)
+            return damaged(path, "it holds no account record (user.usr)");
+        staged.userRecord = user->data;
+        try {
+            staged.userRecordPlain = cipher_.decrypt(user->data, kUserRecordName);
+        } catch (const crypto::CryptError& e) {
+            return damaged(path, e.what());
+        }
+        staged.userName =
+            IniText(staged.userRecordPlain).getString("Info", "UserName", "", kUserNameLength);
+    } catch (const StoreError& e) {
+        return damaged(path, e.what());
+    } catch (const std::bad_alloc&) {
+        return StoreResult::failure(Status::Failed, "Alloc Memory Error");
+    }
+
+    if (!login || !login(staged))
+        return StoreResult::failure(Status::Cancelled);
+
+    // Only now does the file's content replace the Workspace.
+    try {
+        const auto stagingDir = workspace_.makeStagingDir();
+        try {
+            unpack(stagingDir, entries);
+            workspace_.replaceWith(stagingDir);
+        } catch (...) {
+            workspace_.discardStaging();
+            throw;
+        }
+    } catch (const std::exception& e) {
+        return StoreResult::failure(Status::Failed, e.what());
+    }
+    cache_->adopt(workspace_.root(), std::move(entries));
+    currentPath_ = path;
+    currentUser_ = staged.userName;
+    if (afterLogin)
+        afterLogin();
+    if (path.empty())
+        return StoreResult::success();
+    StoreResult saved = SavePasswordFile(path);
+    // The file is open even when this save failed; its message still has to be shown.
+    saved.status = Status::Ok;
+    return saved;
+}
+
+StoreResult PasswordFile::SavePasswordFile() {
+    return SavePasswordFile(currentPath_);
+}
+
+StoreResult PasswordFile::SavePasswordFile(const std::filesystem::path& path) {
+    if (path.empty())
+        return StoreResult::failure(Status::Failed, "No password file is open.");
+    std::string bytes;
+    try {
+        const auto root = workspace_.root();
+        struct stat st {};
+        // Without its account record the file could never be opened again.
+        if (::lstat((root / kUserRecordName).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return StoreResult::failure(Status::Failed, "The Workspace holds no user.usr; " +
+                                                            path.string() + " was not written.");
+        std::vector<const ArchiveEntry*> entries;
+        try {
+            entries = cache_->collect(root);
+        } catch (const StoreError&) {
+            return StoreResult::failure(Status::Failed, "Write Item into File Error");
+        }
+        std::size_t estimate = 22;
+        for (const auto* e : entries)
+            estimate += e->compressed.size() + 2 * e->name.size() + 76;
+        ArchiveWriter writer(kPasswordFileHeader, estimate);
+        for (const auto* e : entries)
+            if (!writer.add(*e))
+                return StoreResult::failure(Status::Failed, "Write Item into File Error");
+        bytes = writer.finish();
+    } catch (const std::bad_alloc&) {
+        return StoreResult::failure(Status::Failed, "Alloc Memory Error");
+    } catch (const StoreError& e) {
+        return StoreResult::failure(Status::Failed, e.what());
+    }
+    std::string error;
+    if (!writeFileAtomically(path, bytes, &error))
+        return StoreResult::failure(Status::Failed, error);
+    return StoreResult::success();
+}
+
+StoreResult PasswordFile::CreatePasswordFile(const std::string& userName,
+                                             std::string_view userRecord,
+                                             const std::filesystem::path& passwordDir,
+                                             const AfterLoginCallback& afterLogin) {
+    if (const auto why = nameProblem(userName); !why.empty())
+        return StoreResult::failure(Status::Failed, "The user name \"" + userName +
+                                                        "\" cannot name a password file: " + why +
+                                                        ".");
+    std::error_code ec;
+    std::filesystem::create_directories(passwordDir, ec);
+    if (ec || !std::filesystem::is_directory(passwordDir))
+        return StoreResult::failure(Status::Failed, "Cannot create the directory " +
+                                                        passwordDir.string() + ": " + ec.message());
+    const auto path = passwordDir / (userName + ".vrx");
+
+    std::vector<ArchiveEntry> entries(1);
+    ArchiveEntry& user = entries.front();
+    user.name = kUserRecordName;
+    user.data = userRecord;
+    user.dosDate = dosDateOf(std::time(nullptr));
+    try {
+        compressEntry(user);
+        ArchiveWriter writer(kPasswordFileHeader, user.compressed.size() + 128);
+        if (!writer.add(user))
+            return StoreResult::failure(Status::Failed, "Write Item into File Error");
+        std::string error;
+        if (!writeFileAtomically(path, writer.finish(), &error))
+            return StoreResult::failure(Status::Failed, error);
+        const auto stagingDir = workspace_.makeStagingDir();
+        try {
+            unpack(stagingDir, entries);
+            workspace_.replaceWith(stagingDir);
+        } catch (...) {
+            workspace_.discardStaging();
+            throw;
+        }
+    } catch (const std::exception& e) {
+        return StoreResult::failure(Status::Failed, e.what());
+    }
+    cache_->adopt(workspace_.root(), std::move(entries));
+    currentPath_ = path;
+    currentUser_ = userName;
+    if (afterLogin)
+        afterLogin();
+    return StoreResult::success();
+}
+
+void PasswordFile::close() {
+    currentPath_.clear();
+    currentUser_.clear();
+    cache_->clear();
+    workspace_.clear();
+}
+
+} // namespace vrx::store
