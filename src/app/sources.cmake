@@ -1,5 +1,6 @@
 # Files of this subsystem; see src/CMakeLists.txt for the meaning of each list.
 list(APPEND VRX_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/HelpFiles.cpp
 )
 
 # Commands of vaultrix-cli, one file each in app/cli/.
@@ -10,4 +11,18 @@ list(APPEND VRX_CLI_SOURCES
 
 # Qt Widgets files of the desktop application.
 list(APPEND VRX_GUI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/AboutDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HelpLauncher.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HelpViewer.cpp
 )
+
+# The help pages go into bin/help beside the executables of the build, and are installed
+# with the program.
+file(GLOB_RECURSE VRX_HELP_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/help/*)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/help.stamp
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/help ${CMAKE_BINARY_DIR}/bin/help
+    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/help.stamp
+    DEPENDS ${VRX_HELP_FILES}
+    COMMENT "Copying the help pages")
+add_custom_target(vrx_help ALL DEPENDS ${CMAKE_BINARY_DIR}/help.stamp)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/help/ DESTINATION share/vaultrix/help)
