@@ -50,7 +50,8 @@ std::string RecordCipher::decrypt(std::string_view record, std::string_view sour
     unsigned char expected[FileCrypt::kSignatureSize];
     c.GetSignature(expected);
     unsigned char found[FileCrypt::kSignatureSize] = {};
-    std::memcpy(found, record.data(), std::min(record.size(), FileCrypt::kSignatureSize));
+    if (!record.empty())
+        std::memcpy(found, record.data(), std::min(record.size(), FileCrypt::kSignatureSize));
     if (std::memcmp(expected, found, FileCrypt::kSignatureSize) != 0)
         throw CryptError("FileCrypt ERROR: File " + std::string(sourceName) +
                          " cannot be Correctly Decrypted!");
