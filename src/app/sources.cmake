@@ -1,12 +1,14 @@
 # Files of this subsystem; see src/CMakeLists.txt for the meaning of each list.
 list(APPEND VRX_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/HelpFiles.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
 )
 
 # Commands of vaultrix-cli, one file each in app/cli/.
 list(APPEND VRX_CLI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/cli/KeysCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cli/RecordCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cli/GenerateCommand.cpp
 )
 
 # Qt Widgets files of the desktop application.
@@ -14,6 +16,11 @@ list(APPEND VRX_GUI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/AboutDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HelpLauncher.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HelpViewer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CFolderDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OptionsDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SystemPage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UserListPage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WorkFolderPage.cpp
 )
 
 # The help pages go into bin/help beside the executables of the build, and are installed

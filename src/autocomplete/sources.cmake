@@ -1,3 +1,8 @@
 # Files of this subsystem; see src/CMakeLists.txt for the meaning of each list.
 list(APPEND VRX_CORE_SOURCES
 )
+
+# Qt Widgets dialogs of this subsystem.
+list(APPEND VRX_GUI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/CAutoCompleteSequenceDlg.cpp
+)

@@ -3,6 +3,7 @@ list(APPEND VRX_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/RecordingPlatform.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SystemSleeper.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UsKeyboardLayout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/XdgAutostart.cpp
 )
 
 # The X11 backend of the platform interfaces.
