@@ -54,12 +54,19 @@ bool Settings::setFlag(const char* key, bool on) {
     return ini_.writeString(kSection, key, on ? "1" : "0");
 }
 
+bool Settings::setPath(const char* key, const std::string& dir) {
+    // A line break would end the value early and turn the rest into a line of its own.
+    if (dir.find_first_of("\r\n") != std::string::npos)
+        return false;
+    return ini_.writeString(kSection, key, dir);
+}
+
 bool Settings::setPasswordPath(const std::string& dir) {
-    return ini_.writeString(kSection, "PasswordPath", dir);
+    return setPath("PasswordPath", dir);
 }
 
 bool Settings::setBackupPath(const std::string& dir) {
-    return ini_.writeString(kSection, "BackupPath", dir);
+    return setPath("BackupPath", dir);
 }
 
 bool Settings::setUserLength(int count) {

@@ -53,7 +53,8 @@ public:
     // Names the user list keeps (default 5), as stored; the page clamps it to 1..10.
     int userLength() const;
 
-    // Writers return false when the file could not be written; it then stays as it was.
+    // Writers return false when the file could not be written (or a path holds a line
+    // break); the file then stays as it was.
     bool setFlag(const char* key, bool on);
     bool setAutoBackup(bool on) { return setFlag("AutoBackup", on); }
     bool setLoadFile(bool on) { return setFlag("LoadFile", on); }
@@ -68,6 +69,7 @@ public:
 
 private:
     bool flag(const char* key, const char* defaultValue = "1") const;
+    bool setPath(const char* key, const std::string& dir);
 
     IniFile ini_;
     std::filesystem::path defaultPasswordDir_;

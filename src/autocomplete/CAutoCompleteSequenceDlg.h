@@ -13,12 +13,13 @@ namespace vrx {
 // Wiring from the item editor's "Edit":
 //     CAutoCompleteSequenceDlg dlg(showHelp, this);
 //     if (dlg.exec() == QDialog::Accepted) sequenceEdit->setText(dlg.sequence());
-// `help` opens kHelpTopic of the help file (the help launcher); it may be empty.
+// `help` opens the help topic of this editor, e.g.
+//     [] { HelpLauncher::showHelp(kHelpAutoComSequence); }   (app/HelpLauncher.h, HelpFiles.h)
+// and may be empty.
 class CAutoCompleteSequenceDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr const char* kDefaultSequence = "<UserName><TAB><Password><Enter>";
-    static constexpr const char* kHelpTopic = "How to use\\AutoComSequence.htm";
 
     explicit CAutoCompleteSequenceDlg(std::function<void()> help = {}, QWidget* parent = nullptr);
 
