@@ -48,7 +48,7 @@ UserListPage::UserListPage(Settings& settings, UserListControl& userList, QWidge
     grid->addWidget(lengthLabel, 3, 0);
     grid->addWidget(length_, 3, 1);
     grid->setRowStretch(4, 1);
-    grid->addWidget(apply, 5, 1);
+    grid->addWidget(apply, 5, 1, Qt::AlignRight);
 
     connect(clear, &QPushButton::clicked, this, &UserListPage::clearHistory);
     connect(apply, &QPushButton::clicked, this, &UserListPage::apply);

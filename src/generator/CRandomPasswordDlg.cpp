@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +37,8 @@ CRandomPasswordDlg::CRandomPasswordDlg(Mode mode, QWidget* parent, RandomSource*
     result_ = withId(new QPlainTextEdit(this), 1020);
     result_->setReadOnly(true);
     result_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Fixed pitch keeps look-alikes such as "l" and "1" apart.
+    result_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     result_->setPlainText("Random Password Generator");
 
     lengthSlider_ = withId(new QSlider(Qt::Horizontal, this), 1029);
