@@ -9,6 +9,7 @@ list(APPEND VRX_CLI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/cli/KeysCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cli/RecordCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cli/GenerateCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cli/KeysParseCommand.cpp
 )
 
 # Qt Widgets files of the desktop application.
