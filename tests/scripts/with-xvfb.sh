@@ -56,18 +56,27 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 
-if [ -n "$layout" ] && command -v setxkbmap >/dev/null 2>&1; then
-    setxkbmap "$layout"
-fi
-
-openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+# openbox runs its --startup command once it has finished starting; windows mapped
+# before that (even after _NET_SUPPORTING_WM_CHECK is set) were seen never to be managed.
+openbox --sm-disable --startup "touch $workdir/wm-ready" >"$workdir/openbox.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 1 100); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    if [ -e "$workdir/wm-ready" ] &&
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
         break
     fi
     sleep 0.1
 done
+
+# Only now: the server resets its keyboard map when its last client leaves, and before the
+# window manager was connected setxkbmap was that client.
+if [ -n "$layout" ]; then
+    if ! command -v setxkbmap >/dev/null 2>&1; then
+        echo "SKIP: setxkbmap is not installed" >&2
+        exit 77
+    fi
+    setxkbmap "$layout" || exit 1
+fi
 
 if [ "$tray" = 1 ]; then
     if ! command -v trayer >/dev/null 2>&1; then
