@@ -15,3 +15,11 @@ list(APPEND VRX_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/TreeScan.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Workspace.cpp
 )
+
+# Item and group commands (the logic behind the item editor, group dialog, delete and find).
+list(APPEND VRX_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/DeleteCommands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FindItem.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GroupCommands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ItemCommands.cpp
+)

@@ -1,0 +1,64 @@
+#include "store/DeleteCommands.h"
+
+#include "store/DeleteTree.h"
+#include "store/NameRules.h"
+#include "store/PasswordFile.h"
+
+namespace vrx::store {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string upperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+// Removes a file, a symlink (never followed) or a directory tree; false when it is still there.
+bool removeEntry(const fs::path& p) {
+    std::error_code ec;
+    const auto st = fs::symlink_status(p, ec);
+    if (fs::is_directory(st))
+        DeleteTree(p);
+    else
+        fs::remove(p, ec);
+    return !fs::exists(fs::symlink_status(p, ec));
+}
+
+} // namespace
+
+std::string DeleteQuestion(std::string_view nodeText, NodeKind kind) {
+    return (kind == NodeKind::Group ? "Are you sure to delete the WHOLE group: "
+                                    : "Are you sure to delete the SELECTED password item: ") +
+           upperAscii(nodeText) + "?";
+}
+
+CommandOutcome DeleteNode(const fs::path& workspaceRoot, const fs::path& nodePath) {
+    std::error_code ec;
+    if (nodePath.empty() || fs::equivalent(nodePath, workspaceRoot, ec))
+        return CommandOutcome::failed({}, {});
+    if (!removeEntry(nodePath))
+        return CommandOutcome::failed("Cannot delete " + nodePath.string(), kProductCaption);
+    return {};
+}
+
+CommandOutcome DeleteAll(const fs::path& workspaceRoot) {
+    std::error_code ec;
+    bool complete = true;
+    for (fs::directory_iterator it(workspaceRoot, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto name = it->path().filename().string();
+        if (namesEqualIgnoringCase(name, kUserRecordName) && it->is_regular_file())
+            continue;
+        complete = removeEntry(it->path()) && complete;
+    }
+    if (ec || !complete)
+        return CommandOutcome::failed("Cannot delete everything in " + workspaceRoot.string(),
+                                      kProductCaption);
+    return {};
+}
+
+} // namespace vrx::store

@@ -1,0 +1,85 @@
+#include "store/ItemCommands.h"
+
+#include "store/ItemFile.h"
+#include "store/NameRules.h"
+#include "store/NodePath.h"
+#include "store/StoreError.h"
+
+#include <optional>
+
+namespace vrx::store {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// `oldFile`: the item being modified, whose own name does not count as taken.
+CommandOutcome writeItem(crypto::RecordCipher& cipher, const fs::path& groupDir,
+                         const ItemForm& form, const std::optional<fs::path>& oldFile) {
+    if (auto message = CheckItemForm(form); !message.empty())
+        return CommandOutcome::refused(std::move(message), kItemFormCaption);
+
+    const auto fileName = form.title + kItemExtension;
+    const auto existing = findNameIgnoringCase(groupDir, fileName);
+    const bool ownName =
+        oldFile && existing && namesEqualIgnoringCase(*existing, oldFile->filename().string());
+    if (!isValidName(form.title) || (existing && !ownName))
+        return CommandOutcome::refused(kItemTakenMessage, kItemTakenCaption);
+
+    ItemFields fields;
+    fields.title = form.title;
+    fields.userName = form.userName;
+    fields.password = form.password;
+    fields.autoFill = form.autoFill;
+    fields.comments = form.comments;
+    CommandOutcome out;
+    try {
+        out.time = WriteItem(cipher, groupDir, fields);
+    } catch (const StoreError& e) {
+        return CommandOutcome::failed(e.what(), kItemFormCaption);
+    }
+    out.path = groupDir / fileName;
+    if (oldFile && *oldFile != out.path) {
+        std::error_code ec;
+        fs::remove(*oldFile, ec);
+        if (ec)
+            return CommandOutcome::failed(
+                "Cannot delete " + oldFile->string() + ": " + ec.message(), kItemFormCaption);
+    }
+    return out;
+}
+
+} // namespace
+
+std::string CheckItemForm(const ItemForm& form) {
+    if (form.title.empty())
+        return "Please input Item Title!";
+    if (form.userName.empty())
+        return "Please input User Name!";
+    if (form.password.empty())
+        return "Please Input m_sPassWord!";
+    if (form.retypedPassword.empty() || form.retypedPassword != form.password)
+        return "The two passwords that you entered do not match!";
+    return {};
+}
+
+fs::path TargetGroup(const fs::path& workspaceRoot, const fs::path& selected) {
+    if (selected.empty())
+        return workspaceRoot;
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(selected, ec)))
+        return selected;
+    return selected.parent_path();
+}
+
+CommandOutcome AddItem(crypto::RecordCipher& cipher, const fs::path& groupDir,
+                       const ItemForm& form) {
+    return writeItem(cipher, groupDir, form, std::nullopt);
+}
+
+CommandOutcome ModifyItem(crypto::RecordCipher& cipher, const fs::path& itemFile,
+                          const ItemForm& form) {
+    return writeItem(cipher, itemFile.parent_path(), form, itemFile);
+}
+
+} // namespace vrx::store

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "store/CommandOutcome.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vrx::crypto {
+class RecordCipher;
+}
+
+namespace vrx::store {
+
+inline constexpr const char* kItemFormCaption = "Vaultrix";
+inline constexpr const char* kItemTakenMessage =
+    "The Item has existed or The Item Title is invalid!";
+inline constexpr const char* kItemTakenCaption = "Add new password item failed";
+
+// The item editor's fields as typed.
+struct ItemForm {
+    std::string title;
+    std::string userName;
+    std::string password;
+    std::string retypedPassword;
+    std::string autoFill;
+    std::string comments;
+};
+
+// The editor's field checks, in order; the message to show (caption kItemFormCaption) or an
+// empty string.
+std::string CheckItemForm(const ItemForm& form);
+
+// The group a new item or group goes into: the selected node when it is a group (or the
+// Workspace root), otherwise the item's own group. An empty selection means the root.
+std::filesystem::path TargetGroup(const std::filesystem::path& workspaceRoot,
+                                  const std::filesystem::path& selected);
+
+// OK of the editor in add mode: writes {groupDir}/{title}.itm. Refused when a field check
+// fails, or when the title is taken in that group (without regard to case) or is not a
+// portable name.
+CommandOutcome AddItem(crypto::RecordCipher& cipher, const std::filesystem::path& groupDir,
+                       const ItemForm& form);
+
+// OK of the editor in modify mode for the item file `itemFile`. The title may change, also in
+// letter case only; a title taken by another item of the group is refused before anything
+// changes. The new file is written before the old one is removed, so a failed write loses
+// nothing.
+CommandOutcome ModifyItem(crypto::RecordCipher& cipher, const std::filesystem::path& itemFile,
+                          const ItemForm& form);
+
+} // namespace vrx::store
