@@ -1,0 +1,119 @@
+#include "store/ItemCommands.h"
+
+#include "TempDir.h"
+#include "crypto/RecordCipher.h"
+#include "store/ItemFile.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using namespace vrx::store;
+using Status = CommandOutcome::Status;
+
+namespace {
+
+ItemForm form(std::string title, std::string user = "ann", std::string password = "pw") {
+    return {std::move(title), std::move(user), password, password, "<UserName><Enter>", "note"};
+}
+
+class ItemCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(ws / "Bank" / "Mail");
+        ASSERT_TRUE(AddItem(cipher, ws / "Bank", form("Home")).done());
+        ASSERT_TRUE(AddItem(cipher, ws / "Bank", form("Work")).done());
+    }
+    std::vector<std::string> names(const fs::path& dir) {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    vrx::test::TempDir dir;
+    fs::path ws = dir / "Vrx";
+    vrx::crypto::RecordCipher cipher;
+};
+
+} // namespace
+
+TEST(ItemForm, ChecksRunInOrder) {
+    const struct {
+        ItemForm form;
+        const char* message;
+    } cases[] = {
+        {{"", "", "", "", "", ""}, "Please input Item Title!"},
+        {{"t", "", "", "", "", ""}, "Please input User Name!"},
+        {{"t", "u", "", "x", "", ""}, "Please Input m_sPassWord!"},
+        {{"t", "u", "p", "", "", ""}, "The two passwords that you entered do not match!"},
+        {{"t", "u", "p", "P", "", ""}, "The two passwords that you entered do not match!"},
+        {{"t", "u", "p", "p", "", ""}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckItemForm(c.form), c.message) << c.form.title << "/" << c.form.userName;
+}
+
+TEST_F(ItemCommandsTest, TargetGroupOfTheSelection) {
+    EXPECT_EQ(TargetGroup(ws, {}), ws);
+    EXPECT_EQ(TargetGroup(ws, ws), ws);
+    EXPECT_EQ(TargetGroup(ws, ws / "Bank"), ws / "Bank");
+    EXPECT_EQ(TargetGroup(ws, ws / "Bank" / "Home.itm"), ws / "Bank");
+}
+
+TEST_F(ItemCommandsTest, AddWritesTheItemIntoTheGroup) {
+    const auto r = AddItem(cipher, ws / "Bank" / "Mail", form("a.b", "bob", "(pass*"));
+    ASSERT_TRUE(r.done()) << r.message;
+    EXPECT_EQ(r.path, ws / "Bank" / "Mail" / "a.b.itm");
+    const auto f = ReadItem(cipher, r.path, ItemReadOptions::editor());
+    EXPECT_EQ(f.title, "a.b");
+    EXPECT_EQ(f.userName, "bob");
+    EXPECT_EQ(f.password, "(pass*");
+    EXPECT_EQ(f.autoFill, "<UserName><Enter>");
+    EXPECT_EQ(f.comments, "note");
+    EXPECT_EQ(f.time, r.time);
+}
+
+TEST_F(ItemCommandsTest, AddRefusesFieldErrorsTakenAndInvalidTitles) {
+    auto bad = form("New");
+    bad.retypedPassword = "other";
+    auto r = AddItem(cipher, ws / "Bank", bad);
+    EXPECT_EQ(r.status, Status::Refused);
+    EXPECT_EQ(r.message, "The two passwords that you entered do not match!");
+    EXPECT_EQ(r.caption, "Vaultrix");
+
+    for (const char* title : {"home", "HOME", "a/b", "a:b", "x?", "end."}) {
+        r = AddItem(cipher, ws / "Bank", form(title));
+        EXPECT_EQ(r.status, Status::Refused) << title;
+        EXPECT_EQ(r.message, "The Item has existed or The Item Title is invalid!") << title;
+        EXPECT_EQ(r.caption, "Add new password item failed") << title;
+    }
+    EXPECT_EQ(names(ws / "Bank"), (std::vector<std::string>{"Home.itm", "Mail", "Work.itm"}));
+    // The same title is free in another group.
+    EXPECT_TRUE(AddItem(cipher, ws, form("Home")).done());
+}
+
+TEST_F(ItemCommandsTest, ModifyMayChangeOnlyTheLetterCase) {
+    const auto r = ModifyItem(cipher, ws / "Bank" / "Home.itm", form("HOME", "new user"));
+    ASSERT_TRUE(r.done()) << r.message;
+    EXPECT_EQ(names(ws / "Bank"), (std::vector<std::string>{"HOME.itm", "Mail", "Work.itm"}));
+    EXPECT_EQ(ReadItem(cipher, r.path).userName, "new user");
+    // Unchanged title: rewritten in place.
+    ASSERT_TRUE(ModifyItem(cipher, r.path, form("HOME", "third")).done());
+    EXPECT_EQ(ReadItem(cipher, r.path).userName, "third");
+}
+
+TEST_F(ItemCommandsTest, ModifyToAnotherItemsTitleChangesNothing) {
+    const auto before = vrx::test::readFile(ws / "Bank" / "Home.itm");
+    const auto r = ModifyItem(cipher, ws / "Bank" / "Home.itm", form("work"));
+    EXPECT_EQ(r.status, Status::Refused);
+    EXPECT_EQ(r.message, "The Item has existed or The Item Title is invalid!");
+    EXPECT_EQ(vrx::test::readFile(ws / "Bank" / "Home.itm"), before);
+    EXPECT_EQ(names(ws / "Bank"), (std::vector<std::string>{"Home.itm", "Mail", "Work.itm"}));
+}
+
+TEST_F(ItemCommandsTest, ModifyToANewTitleMovesTheItem) {
+    const auto r = ModifyItem(cipher, ws / "Bank" / "Home.itm", form("Cottage", "ann", "new"));
+    ASSERT_TRUE(r.done());
+    EXPECT_EQ(names(ws / "Bank"), (std::vector<std::string>{"Cottage.itm", "Mail", "Work.itm"}));
+    EXPECT_EQ(ReadItem(cipher, r.path).password, "new");
+}
