@@ -1,0 +1,56 @@
+// Parses arbitrary bytes as key text and plays the result on the recording double: nothing
+// may crash, every character is carried whole, and parsing is a pure function of the text.
+#include "autocomplete/KeyStrokeSender.h"
+#include "autocomplete/KeyTextParser.h"
+#include "common/Utf8.h"
+#include "platform/RecordingPlatform.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+using namespace vrx::autocomplete;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    vrx::platform::RecordingPlatform desk;
+    desk.addWindow(1, "Target");
+    desk.foreground = 1;
+    desk.unmapped.insert(U'q'); // one ASCII letter goes the no-key way too
+
+    const auto events = ParseKeyText(text, desk);
+    if (ParseKeyText(text, desk) != events)
+        std::abort();
+
+    long long rounds = 1;
+    for (const auto& e : events) {
+        if (e.byVirtualKey == vrx::platform::vk::Packet && e.iMarker == kMarkerPlain &&
+            (e.iScanCode < 0 || e.iScanCode > 0x10FFFF))
+            std::abort();
+        if (e.iMarker == kMarkerRepeat && e.iCount > 1)
+            rounds *= e.iCount;
+    }
+
+    // Without brackets every character is exactly one stroke.
+    if (text.find('<') == std::string::npos) {
+        size_t characters = 0;
+        for (size_t i = 0; i < text.size(); i += vrx::decodeUtf8Char(text, i).length)
+            ++characters;
+        size_t strokes = 0;
+        for (const auto& e : events)
+            strokes += e.iAction == kActionStroke && e.iMarker == kMarkerPlain;
+        if (strokes != characters)
+            std::abort();
+    }
+
+    if (rounds <= 1000) { // a huge repeat count types for as long as it says
+        CKeyStrokeSender sender(text, {desk, desk, desk});
+        sender.SetCheckTarget(true);
+        sender.SetTargetTitle("Target");
+        sender.SetRefocus(true, 1);
+        sender.SetKeyDelay(true, 1);
+        if (!sender.Play())
+            std::abort(); // the target stays in front, so the whole list plays
+    }
+    return 0;
+}

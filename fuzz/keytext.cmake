@@ -1,0 +1,1 @@
+vrx_add_fuzzer(fuzz_keytext SOURCES ${CMAKE_CURRENT_LIST_DIR}/KeyTextFuzzer.cpp LIBS vrx_core)
