@@ -10,6 +10,12 @@ list(APPEND VRX_CLI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/cli/RecordCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cli/GenerateCommand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cli/KeysParseCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cli/AccountCommands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cli/CliOptions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cli/CliSession.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cli/PasswordInput.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cli/StoreCommands.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cli/StorePaths.cpp
 )
 
 # Qt Widgets files of the desktop application.

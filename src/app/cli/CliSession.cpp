@@ -1,0 +1,144 @@
+#include "app/cli/CliSession.h"
+
+#include "accounts/Login.h"
+#include "accounts/UserRecord.h"
+#include "store/DeleteTree.h"
+#include "store/PasswordFile.h"
+#include "store/StoreError.h"
+#include "store/Workspace.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vrx::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh directory only this user can enter, below the per-user Workspace parent, which
+// must itself be a real directory of this user (it may lie in a shared temporary directory).
+fs::path makePrivateDir(const fs::path& parent) {
+    std::error_code ec;
+    fs::create_directories(parent, ec);
+    struct stat st {};
+    if (::lstat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        throw store::StoreError("The workspace directory " + parent.string() +
+                                " is missing, not a directory or not yours; refused.");
+    if ((st.st_mode & 077) != 0 && ::chmod(parent.c_str(), 0700) != 0)
+        throw store::StoreError("Cannot make " + parent.string() + " private");
+    std::string pattern = (parent / "cli-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw store::StoreError("Cannot create a workspace in " + parent.string() + ": " +
+                                std::strerror(errno));
+    return pattern;
+}
+
+} // namespace
+
+CliSession::CliSession(std::ostream& err)
+    : err_(err), paths_(AppPaths::resolve(currentExecutablePath())),
+      privateDir_(makePrivateDir(paths_.workspaceParent)), book_(paths_.settingsFile()) {
+    try {
+        workspace_ = std::make_unique<store::Workspace>(privateDir_, "Vrx");
+        file_ = std::make_unique<store::PasswordFile>(*workspace_, cipher_);
+        fs::create_directory(scratchDir());
+    } catch (...) {
+        std::error_code ec;
+        fs::remove_all(privateDir_, ec);
+        throw;
+    }
+}
+
+CliSession::~CliSession() {
+    file_.reset();
+    if (workspace_)
+        workspace_->remove();
+    workspace_.reset();
+    std::error_code ec;
+    fs::remove_all(privateDir_, ec);
+}
+
+const fs::path& CliSession::root() const {
+    return workspace_->root();
+}
+
+bool CliSession::open(const fs::path& file, PasswordInput& passwords) {
+    const auto path = fs::absolute(file).lexically_normal();
+    bool wrongPassword = false;
+    const auto login = [&](const store::StagedLogin& staged) {
+        const auto record = accounts::UserRecordFromText(staged.userRecordPlain);
+        const auto typed = passwords.read("Access password for " + staged.userName + ": ");
+        if (!typed)
+            return false;
+        if (accounts::CheckLogin(record, staged.userName, *typed, book_))
+            return true;
+        wrongPassword = true;
+        return false;
+    };
+    const auto afterLogin = [&] {
+        accounts::RecordLogin(cipher_, root(), file_->currentUser(), path.string(), book_);
+    };
+    const auto result = file_->OpenPasswordFile(path, login, afterLogin);
+    if (result.ok()) {
+        if (!result.message.empty()) // open, but the save that ends an open failed
+            err_ << result.message << "\n";
+        return true;
+    }
+    if (wrongPassword)
+        err_ << accounts::kWrongPasswordMessage << "\n";
+    else if (!result.message.empty())
+        err_ << result.message << "\n";
+    else if (result.status == store::StoreResult::Status::NoFile)
+        err_ << "vaultrix-cli: no password file at " << path.string() << "\n";
+    else if (result.status == store::StoreResult::Status::NotPasswordFile)
+        err_ << "vaultrix-cli: " << path.string() << " is not a password file\n";
+    else if (result.status != store::StoreResult::Status::Cancelled)
+        err_ << "vaultrix-cli: cannot open " << path.string() << "\n";
+    return false;
+}
+
+bool CliSession::save() {
+    const auto result = file_->SavePasswordFile();
+    if (!result.ok())
+        err_ << (result.message.empty() ? "vaultrix-cli: the password file was not saved"
+                                        : result.message)
+             << "\n";
+    return result.ok();
+}
+
+} // namespace vrx::cli
+
+namespace vrx::cli {
+
+std::optional<CliOptions> parseCommandLine(CliContext& ctx, const std::string& usage,
+                                           std::size_t positionals, std::set<std::string> flags,
+                                           const std::set<std::string>& valued) {
+    flags.insert("password-stdin");
+    CliOptions opts(ctx.args, flags, valued);
+    std::string problem = opts.error();
+    if (problem.empty() && opts.positionals().size() != positionals)
+        problem =
+            "expected " + std::to_string(positionals) + " argument" + (positionals == 1 ? "" : "s");
+    if (!problem.empty()) {
+        ctx.err << "vaultrix-cli: " << problem << "\n" << usage;
+        return std::nullopt;
+    }
+    return opts;
+}
+
+int runOnOpenFile(CliContext& ctx, const FileCommandSpec& spec, const FileCommandBody& body) {
+    const auto opts = parseCommandLine(ctx, spec.usage, spec.positionals, spec.flags, spec.valued);
+    if (!opts)
+        return 2;
+    PasswordInput passwords(ctx.in, ctx.err, opts->flag("password-stdin"));
+    CliSession session(ctx.err);
+    if (!session.open(opts->positionals().front(), passwords))
+        return 1;
+    return body(ctx, session, *opts, passwords);
+}
+
+} // namespace vrx::cli

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "accounts/LoginBook.h"
+#include "app/cli/CliCommand.h"
+#include "app/cli/CliOptions.h"
+#include "app/cli/PasswordInput.h"
+#include "common/AppPaths.h"
+#include "crypto/RecordCipher.h"
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace vrx::store {
+class PasswordFile;
+class Workspace;
+} // namespace vrx::store
+
+namespace vrx::cli {
+
+// One command's hold on a password file: a Workspace of its own (unique and private, so
+// several commands and the desktop application can run side by side), the record cipher, the
+// open-file state and setting.set. The Workspace is removed when the session ends, also when
+// the command fails.
+class CliSession {
+public:
+    explicit CliSession(std::ostream& err);
+    ~CliSession();
+    CliSession(const CliSession&) = delete;
+    CliSession& operator=(const CliSession&) = delete;
+
+    // Opens `file` behind the access password, as the desktop application does: the owner's
+    // password is checked against the staged account record (a wrong one counts as a failed
+    // attempt), then the log-in bookkeeping runs and the file is saved once. False (with the
+    // reason on stderr) when the file is not opened.
+    bool open(const std::filesystem::path& file, PasswordInput& passwords);
+
+    // Saves the Workspace into the open file; false (with the reason on stderr) on failure.
+    bool save();
+
+    const AppPaths& paths() const { return paths_; }
+    accounts::LoginBook& loginBook() { return book_; }
+    crypto::RecordCipher& cipher() { return cipher_; }
+    store::PasswordFile& file() { return *file_; }
+    const std::filesystem::path& root() const;
+    // A private scratch directory that goes away with the session.
+    std::filesystem::path scratchDir() const { return privateDir_ / "scratch"; }
+
+private:
+    std::ostream& err_;
+    AppPaths paths_;
+    std::filesystem::path privateDir_;
+    accounts::LoginBook book_;
+    crypto::RecordCipher cipher_;
+    std::unique_ptr<store::Workspace> workspace_;
+    std::unique_ptr<store::PasswordFile> file_;
+};
+
+// The frame of every command on a password file: parses the arguments (--password-stdin is
+// always allowed), checks that there are `positionals` of them (the file first), opens the
+// file in a session of its own and runs `body`, which saves when it changes something.
+// Usage errors exit with 2, other failures with 1.
+struct FileCommandSpec {
+    std::string usage;
+    std::size_t positionals;
+    std::set<std::string> flags;
+    std::set<std::string> valued;
+};
+using FileCommandBody =
+    std::function<int(CliContext&, CliSession&, const CliOptions&, PasswordInput&)>;
+int runOnOpenFile(CliContext& ctx, const FileCommandSpec& spec, const FileCommandBody& body);
+
+// Parses the arguments for a command; on a usage error prints it with the usage and returns
+// nullopt.
+std::optional<CliOptions> parseCommandLine(CliContext& ctx, const std::string& usage,
+                                           std::size_t positionals, std::set<std::string> flags,
+                                           const std::set<std::string>& valued);
+
+} // namespace vrx::cli

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# End-to-end run of vaultrix-cli's account and store commands on a password file, in a
+# private VRX_HOME. Usage: cli_store_test.sh path/to/vaultrix-cli
+set -u
+CLI=$1
+T=$(mktemp -d)
+trap 'rm -rf "$T"' EXIT
+export VRX_HOME=$T/home
+F=$T/files/anna.vrx
+mkdir -p "$T/files"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# cli INPUT ARGS...: runs the tool with INPUT on stdin; sets OUT, ERR and RC.
+cli() {
+    local input=$1
+    shift
+    printf '%b' "$input" | "$CLI" "$@" >"$T/out" 2>"$T/err"
+    RC=$?
+    OUT=$(cat "$T/out")
+    ERR=$(cat "$T/err")
+}
+ok() {
+    cli "$@"
+    [ "$RC" -eq 0 ] || fail "'${*:2}' exited $RC: $ERR"
+    [ -z "$ERR" ] || fail "'${*:2}' wrote to stderr: $ERR"
+}
+refused() { # refused MESSAGE INPUT ARGS...
+    local message=$1
+    shift
+    cli "$@"
+    [ "$RC" -ne 0 ] || fail "'${*:2}' succeeded"
+    [[ "$ERR" == *"$message"* ]] || fail "'${*:2}' said '$ERR', not '$message'"
+}
+setting() { # setting SECTION KEY: the value in setting.set (names match in any case)
+    python3 - "$VRX_HOME/setting.set" "$1" "$2" <<'PY'
+import sys
+section = None
+for line in open(sys.argv[1], newline="").read().split("\r\n"):
+    if line.startswith("["):
+        section = line[1:-1].lower()
+    elif "=" in line and section == sys.argv[2].lower() and \
+            line.split("=", 1)[0].lower() == sys.argv[3].lower():
+        print(line.split("=", 1)[1])
+PY
+}
+P='Secret\n' # the access password line
+
+# --- create --------------------------------------------------------------------------------
+refused "Please Input PassWord!" '\n' create "$F" --user Anna --password-stdin
+refused "Please input User Name!" "$P" create "$F" --password-stdin
+[ ! -e "$F" ] || fail "a refused create left a file"
+ok "$P" create "$F" --user Anna --hint "the cat" --password-stdin
+[ "$(head -c 19 "$F")" = "VRXR8pLw2QzN5tVb7Hd" ] || fail "header"
+python3 - "$F" <<'PY' || fail "a new file holds user.usr alone"
+import io, sys, zipfile
+data = open(sys.argv[1], "rb").read()[19:]
+assert zipfile.ZipFile(io.BytesIO(data)).namelist() == ["user.usr"]
+PY
+refused "exists" "$P" create "$F" --user Anna --password-stdin
+[ "$(setting 'Last Login User' UserName)" = "Anna" ] || fail "Last Login User after create"
+[ "$(setting 'Last Login User' FilePath)" = "$F" ] || fail "FilePath after create"
+[ "$(setting 'Success Login List' Anna)" = "$F" ] || fail "Success Login List after create"
+
+# --- groups and items ----------------------------------------------------------------------
+ok "$P" mkdir "$F" Bank --password-stdin
+ok "$P" mkdir "$F" Bank/Mail --password-stdin
+refused "The Group Name has existed or The Group Name is invalid!" "$P" mkdir "$F" bank \
+    --password-stdin
+refused "The Group Name has existed or The Group Name is invalid!" "$P" mkdir "$F" 'a:b' \
+    --password-stdin
+ok "${P}hunter2\n" add "$F" Bank/Home --username ann --comments "front door" --password-stdin
+ok "${P}(pass*\n" add "$F" Top --username top --sequence '<Password><Enter>' --password-stdin
+refused "The Item has existed or The Item Title is invalid!" "${P}x\n" add "$F" bank/HOME \
+    --username u --password-stdin
+refused "Please input User Name!" "${P}x\n" add "$F" Other --password-stdin
+
+ok "$P" ls "$F" --password-stdin
+[ "$OUT" = $'Bank/\nBank/Home\nBank/Mail/\nTop' ] || fail "ls gave: $OUT"
+ok "$P" ls "$F" --json --password-stdin
+echo "$OUT" | python3 -c '
+import json, sys
+got = json.load(sys.stdin)
+assert got == [{"path": "Bank/", "kind": "group"}, {"path": "Bank/Home", "kind": "item"},
+               {"path": "Bank/Mail/", "kind": "group"}, {"path": "Top", "kind": "item"}], got
+' || fail "ls --json"
+
+ok "$P" show "$F" Bank/Home --password-stdin
+[[ "$OUT" == *"User Name: ann"* && "$OUT" == *"Password: ********"* ]] || fail "show: $OUT"
+[[ "$OUT" != *hunter2* ]] || fail "show revealed the password"
+[[ "$OUT" == *"Comments: front door"* ]] || fail "show comments: $OUT"
+ok "$P" show "$F" top --show-password --json --password-stdin
+echo "$OUT" | python3 -c '
+import json, sys
+got = json.load(sys.stdin)
+assert got["title"] == "Top" and got["password"] == "(pass*", got
+assert got["autoFill"] == "<Password><Enter>", got
+' || fail "show --json: $OUT"
+refused "no item" "$P" show "$F" Bank/Nothing --password-stdin
+
+# Case-only rename with a new password.
+ok "${P}n3w\n" edit "$F" Bank/Home --title HOME --new-password --password-stdin
+ok "$P" show "$F" Bank/HOME --show-password --password-stdin
+[[ "$OUT" == *"Title: HOME"* && "$OUT" == *"Password: n3w"* ]] || fail "edit: $OUT"
+[[ "$OUT" == *"User Name: ann"* ]] || fail "edit kept the user name: $OUT"
+refused "The Item has existed or The Item Title is invalid!" "$P" edit "$F" Top --title 'x?' \
+    --password-stdin
+
+ok "$P" find "$F" home --password-stdin
+[ "$OUT" = "Bank/HOME" ] || fail "find gave: $OUT"
+refused "Password item not found!" "$P" find "$F" mail --password-stdin
+refused "Password item not found!" "$P" find "$F" hom --password-stdin
+
+ok "$P" mv "$F" Bank/Mail Post --password-stdin
+refused "The Group Name has existed or The Group Name is invalid!" "$P" mv "$F" Bank/Post POST \
+    --password-stdin
+ok "$P" rm "$F" Bank/Post/ --password-stdin
+ok "$P" rm "$F" Top --password-stdin
+ok "$P" ls "$F" --password-stdin
+[ "$OUT" = $'Bank/\nBank/HOME' ] || fail "ls after mv and rm: $OUT"
+python3 - "$F" <<'PY' || fail "archive entries"
+import io, sys, zipfile
+names = sorted(zipfile.ZipFile(io.BytesIO(open(sys.argv[1], "rb").read()[19:])).namelist())
+assert names == ["Bank/HOME.itm", "Bank/tmp.tmp", "user.usr"], names
+PY
+
+# --- wrong passwords -----------------------------------------------------------------------
+cp "$F" "$T/before.vrx"
+for wrong in 'secret\n' 'Secret \n' '\n'; do
+    refused "Type your password correctly. Passwords are case-sensitive!" "$wrong" ls "$F" \
+        --password-stdin
+    cmp -s "$F" "$T/before.vrx" || fail "a wrong password changed the file"
+done
+[ "$(setting 'Fail User Login' anna)" = "3" ] || fail "three failures not counted"
+ok "$P" ls "$F" --password-stdin
+[ "$(setting 'Fail User Login' anna)" = "0" ] || fail "count not reset after sign-in"
+refused "no password file" "$P" ls "$T/missing.vrx" --password-stdin
+
+# --- password change and backup ------------------------------------------------------------
+ok "${P}NewSecret\n" passwd "$F" --password-stdin
+refused "Type your password correctly." "$P" ls "$F" --password-stdin
+ok 'NewSecret\n' ls "$F" --password-stdin
+[ "$OUT" = $'Bank/\nBank/HOME' ] || fail "content after passwd: $OUT"
+
+ok 'NewSecret\n' backup "$F" --dir "$T/bk" --password-stdin
+B="$T/bk/Anna-$(LC_ALL=C date +%b-%d-%Y).vrx"
+[ "$OUT" = "Backup password file to $B successfully!" ] || fail "backup said: $OUT"
+cmp -s "$F" "$B" || fail "the backup differs from the file"
+
+# --- usage errors and clean-up -------------------------------------------------------------
+cli "$P" ls --password-stdin
+[ "$RC" -eq 2 ] || fail "a missing argument exits $RC"
+cli "$P" show "$F" Bank/HOME --reveal --password-stdin
+[ "$RC" -eq 2 ] || fail "an unknown option exits $RC"
+left=$(find "$VRX_HOME/runtime" -mindepth 1 2>/dev/null)
+[ -z "$left" ] || fail "workspaces left behind: $left"
+echo "cli store commands: all passed"
