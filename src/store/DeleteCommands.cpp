@@ -38,8 +38,10 @@ std::string DeleteQuestion(std::string_view nodeText, NodeKind kind) {
 }
 
 CommandOutcome DeleteNode(const fs::path& workspaceRoot, const fs::path& nodePath) {
-    std::error_code ec;
-    if (nodePath.empty() || fs::equivalent(nodePath, workspaceRoot, ec))
+    // Only what lies below the root: never the root itself, never anything outside it.
+    const auto relative =
+        nodePath.lexically_normal().lexically_relative(workspaceRoot.lexically_normal());
+    if (nodePath.empty() || relative.empty() || relative == "." || *relative.begin() == "..")
         return CommandOutcome::failed({}, {});
     if (!removeEntry(nodePath))
         return CommandOutcome::failed("Cannot delete " + nodePath.string(), kProductCaption);

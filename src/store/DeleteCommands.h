@@ -17,7 +17,8 @@ inline constexpr const char* kDeleteAllCaption = "Warning";
 std::string DeleteQuestion(std::string_view nodeText, NodeKind kind);
 
 // Deletes the group directory (with everything in it) or the item file at `nodePath`. The
-// Workspace root itself is never deleted: that is Failed without a message.
+// Workspace root itself and anything outside it are never deleted: that is Failed without a
+// message.
 CommandOutcome DeleteNode(const std::filesystem::path& workspaceRoot,
                           const std::filesystem::path& nodePath);
 

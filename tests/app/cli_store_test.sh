@@ -61,6 +61,8 @@ data = open(sys.argv[1], "rb").read()[19:]
 assert zipfile.ZipFile(io.BytesIO(data)).namelist() == ["user.usr"]
 PY
 refused "exists" "$P" create "$F" --user Anna --password-stdin
+refused "" "$P" create "$T/no/such/dir/x.vrx" --user Xena --password-stdin
+[ -z "$(setting 'Success Login List' Xena)" ] || fail "a failed create was recorded"
 [ "$(setting 'Last Login User' UserName)" = "Anna" ] || fail "Last Login User after create"
 [ "$(setting 'Last Login User' FilePath)" = "$F" ] || fail "FilePath after create"
 [ "$(setting 'Success Login List' Anna)" = "$F" ] || fail "Success Login List after create"

@@ -81,7 +81,11 @@ TEST_F(StoreCommandsTest, DeleteNodeRemovesGroupOrItemButNeverTheRoot) {
     EXPECT_TRUE(DeleteNode(ws, ws / "Bank").done());
     EXPECT_FALSE(fs::exists(ws / "Bank"));
     EXPECT_FALSE(DeleteNode(ws, ws).done());
+    EXPECT_FALSE(DeleteNode(ws, ws / ".").done());
     EXPECT_FALSE(DeleteNode(ws, {}).done());
+    writeFile(dir / "outside.itm", "x");
+    EXPECT_FALSE(DeleteNode(ws, ws / ".." / "outside.itm").done());
+    EXPECT_TRUE(fs::exists(dir / "outside.itm"));
     EXPECT_TRUE(fs::exists(ws / "user.usr"));
 }
 

@@ -54,10 +54,10 @@ int runCreate(CliContext& ctx) {
     const auto record = accounts::MakeUserRecord(s.cipher(), userName, password->password,
                                                  opts->value("hint").value_or(""));
     // The container makes {dir}/{user}.vrx; it is made in the session's own directory and
-    // then saved where asked.
-    const auto made = s.file().CreatePasswordFile(userName, record, s.scratchDir(), [&] {
-        accounts::RecordLogin(s.cipher(), s.root(), userName, path.string(), s.loginBook());
-    });
+    // then saved where asked. As in the desktop application the file keeps the creation stamp;
+    // the log-in bookkeeping follows once the file exists, so setting.set never names a file
+    // that was not written.
+    const auto made = s.file().CreatePasswordFile(userName, record, s.scratchDir());
     if (!made.ok()) {
         ctx.err << (made.message.empty() ? "vaultrix-cli: the password file was not created"
                                          : made.message)
@@ -69,6 +69,7 @@ int runCreate(CliContext& ctx) {
         ctx.err << saved.message << "\n";
         return 1;
     }
+    accounts::RecordLogin(s.cipher(), s.root(), userName, path.string(), s.loginBook());
     return 0;
 }
 
