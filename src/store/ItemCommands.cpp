@@ -60,6 +60,22 @@ std::string CheckItemForm(const ItemForm& form) {
         return "Please Input m_sPassWord!";
     if (form.retypedPassword.empty() || form.retypedPassword != form.password)
         return "The two passwords that you entered do not match!";
+    // Readers take these fields back with room for so many characters; a longer value would
+    // be cut off the next time the item is read or modified.
+    const struct {
+        const std::string& value;
+        std::size_t limit;
+        const char* message;
+    } limits[] = {
+        {form.title, 127, "The Item Title is too long (at most 127 characters)!"},
+        {form.userName, 127, "The User Name is too long (at most 127 characters)!"},
+        {form.password, 511, "The Password is too long (at most 511 characters)!"},
+        {form.autoFill, 999, "The Auto Complete Sequence is too long (at most 999 characters)!"},
+        {form.comments, 999, "The Item Comments are too long (at most 999 characters)!"},
+    };
+    for (const auto& l : limits)
+        if (l.value.size() > l.limit)
+            return l.message;
     return {};
 }
 

@@ -27,8 +27,8 @@ struct ItemForm {
     std::string comments;
 };
 
-// The editor's field checks, in order; the message to show (caption kItemFormCaption) or an
-// empty string.
+// The editor's field checks, in order, then the lengths the item's readers give back whole;
+// the message to show (caption kItemFormCaption) or an empty string.
 std::string CheckItemForm(const ItemForm& form);
 
 // The group a new item or group goes into: the selected node when it is a group (or the

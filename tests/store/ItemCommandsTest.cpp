@@ -48,6 +48,19 @@ TEST(ItemForm, ChecksRunInOrder) {
         {{"t", "u", "p", "", "", ""}, "The two passwords that you entered do not match!"},
         {{"t", "u", "p", "P", "", ""}, "The two passwords that you entered do not match!"},
         {{"t", "u", "p", "p", "", ""}, ""},
+        {{std::string(127, 't'), std::string(127, 'u'), std::string(511, 'p'),
+          std::string(511, 'p'), std::string(999, 's'), std::string(999, 'c')},
+         ""},
+        {{std::string(128, 't'), "u", "p", "p", "", ""},
+         "The Item Title is too long (at most 127 characters)!"},
+        {{"t", std::string(128, 'u'), "p", "p", "", ""},
+         "The User Name is too long (at most 127 characters)!"},
+        {{"t", "u", std::string(512, 'p'), std::string(512, 'p'), "", ""},
+         "The Password is too long (at most 511 characters)!"},
+        {{"t", "u", "p", "p", std::string(1000, 's'), ""},
+         "The Auto Complete Sequence is too long (at most 999 characters)!"},
+        {{"t", "u", "p", "p", "", std::string(1000, 'c')},
+         "The Item Comments are too long (at most 999 characters)!"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CheckItemForm(c.form), c.message) << c.form.title << "/" << c.form.userName;
