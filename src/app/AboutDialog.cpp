@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace vrx {
+namespace vrx::app {
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("About %1").arg(QString::fromLatin1(kProductName)));
@@ -33,4 +33,4 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setMinimumWidth(280);
 }
 
-} // namespace vrx
+} // namespace vrx::app

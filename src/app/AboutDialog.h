@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-namespace vrx {
+namespace vrx::app {
 
 // "About": the product name, its version and the version of this build.
 class AboutDialog : public QDialog {
@@ -11,4 +11,4 @@ public:
     explicit AboutDialog(QWidget* parent = nullptr);
 };
 
-} // namespace vrx
+} // namespace vrx::app

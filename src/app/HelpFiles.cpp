@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-namespace vrx {
+namespace vrx::app {
 
 namespace fs = std::filesystem;
 
@@ -39,4 +39,4 @@ fs::path helpTopicFile(const fs::path& helpDir, std::string_view topic) {
     return fs::is_regular_file(file, ec) ? file : fs::path();
 }
 
-} // namespace vrx
+} // namespace vrx::app

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace vrx {
+namespace vrx::app {
 
 // The help topics the program opens; each names a page of the help folder.
 inline constexpr std::string_view kHelpContents = "Contents";
@@ -19,4 +19,4 @@ std::filesystem::path findHelpDirectory(const std::filesystem::path& exeDir);
 // name would lead out of the folder.
 std::filesystem::path helpTopicFile(const std::filesystem::path& helpDir, std::string_view topic);
 
-} // namespace vrx
+} // namespace vrx::app

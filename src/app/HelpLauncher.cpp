@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace vrx {
+namespace vrx::app {
 
 namespace {
 std::optional<std::filesystem::path> gHelpDir;
@@ -56,4 +56,4 @@ bool HelpLauncher::openWebsite() {
     return !page.empty() && QDesktopServices::openUrl(urlOf(page));
 }
 
-} // namespace vrx
+} // namespace vrx::app

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace vrx {
+namespace vrx::app {
 
 class HelpViewer;
 
@@ -24,4 +24,4 @@ public:
     static HelpViewer* viewer();
 };
 
-} // namespace vrx
+} // namespace vrx::app

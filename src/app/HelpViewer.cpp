@@ -5,7 +5,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-namespace vrx {
+namespace vrx::app {
 
 HelpViewer::HelpViewer(const QUrl& startPage, QWidget* parent)
     : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this)), startPage_(startPage) {
@@ -47,4 +47,4 @@ QUrl HelpViewer::currentPage() const {
     return browser_->source();
 }
 
-} // namespace vrx
+} // namespace vrx::app

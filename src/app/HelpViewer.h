@@ -5,7 +5,7 @@
 
 class QTextBrowser;
 
-namespace vrx {
+namespace vrx::app {
 
 // The program's own help window: a page browser with Contents, Back and Forward.
 class HelpViewer : public QWidget {
@@ -21,4 +21,4 @@ private:
     QUrl startPage_;
 };
 
-} // namespace vrx
+} // namespace vrx::app

@@ -28,6 +28,10 @@ list(APPEND VRX_GUI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SystemPage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UserListPage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WorkFolderPage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HintDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HotKeyNotifier.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QuitSignals.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TrayIcon.cpp
 )
 
 # The help pages go into bin/help beside the executables of the build, and are installed

@@ -14,6 +14,7 @@
 
 namespace fs = std::filesystem;
 using namespace vrx;
+using namespace vrx::app;
 
 namespace {
 
