@@ -10,4 +10,5 @@ list(APPEND VRX_CORE_SOURCES
 # Qt Widgets dialogs of this subsystem.
 list(APPEND VRX_GUI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/CAutoCompleteSequenceDlg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CSelectItemDlg.cpp
 )
