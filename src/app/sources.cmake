@@ -1,3 +1,19 @@
+# Main window, start-up and session of the desktop application (their own blocks, so that
+# the other parts of the shell append to the lists below without touching these).
+list(APPEND VRX_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/UserHistory.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SingleInstance.cpp
+)
+list(APPEND VRX_GUI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/Icons.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MainWindow.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MainWindowItems.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MainWindowSession.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MainWindowShell.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QtModalQuestions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UserHistoryCombo.cpp
+)
+
 # Files of this subsystem; see src/CMakeLists.txt for the meaning of each list.
 list(APPEND VRX_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/HelpFiles.cpp

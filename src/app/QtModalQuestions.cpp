@@ -1,0 +1,106 @@
+#include "app/QtModalQuestions.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace vrx::app {
+
+namespace {
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QMessageBox::Icon qtIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::None:
+        return QMessageBox::NoIcon;
+    case MessageIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+QString QtModalQuestions::qtFilter(const std::string& legacy) {
+    // The legacy form alternates description and pattern, ending with "||".
+    const QStringList parts = qs(legacy).split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString desc = parts[i].trimmed();
+        const QString pattern = parts[i + 1].trimmed();
+        if (desc.isEmpty())
+            continue;
+        filters << (desc.contains('(') ? desc : desc + " (" + pattern + ")");
+    }
+    return filters.join(";;");
+}
+
+bool QtModalQuestions::showMessage(const MessageRequest& request) {
+    QMessageBox box(qtIcon(request.icon), qs(request.caption), qs(request.text),
+                    request.buttons == MessageButtons::Ok ? QMessageBox::Ok
+                                                          : QMessageBox::Ok | QMessageBox::Cancel,
+                    owner_);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(request.buttons == MessageButtons::Ok ? QMessageBox::Ok
+                                                              : QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
+bool QtModalQuestions::askLogin(const LoginRequest&) {
+    return false;
+}
+
+bool QtModalQuestions::askAccount(const AccountRequest&) {
+    return false;
+}
+
+bool QtModalQuestions::askGroupName(const GroupRequest&) {
+    return false;
+}
+
+bool QtModalQuestions::askItem(const ItemRequest&) {
+    return false;
+}
+
+std::optional<std::filesystem::path> QtModalQuestions::askOpenFile(const FileRequest& request) {
+    QFileDialog dlg(owner_, qs(request.caption), QString::fromStdString(request.directory.string()),
+                    qtFilter(request.filter));
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setDefaultSuffix(qs(request.defaultSuffix));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return std::filesystem::path(dlg.selectedFiles().front().toStdString());
+}
+
+std::optional<std::filesystem::path> QtModalQuestions::askSaveFile(const FileRequest& request) {
+    QFileDialog dlg(owner_, qs(request.caption), QString::fromStdString(request.directory.string()),
+                    qtFilter(request.filter));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setDefaultSuffix(qs(request.defaultSuffix));
+    if (!request.proposedName.empty())
+        dlg.selectFile(qs(request.proposedName));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return std::filesystem::path(dlg.selectedFiles().front().toStdString());
+}
+
+std::optional<std::filesystem::path> QtModalQuestions::askFolder(const FolderRequest& request) {
+    const QString dir = QFileDialog::getExistingDirectory(
+        owner_, qs(request.title), QString::fromStdString(request.initial.string()),
+        QFileDialog::ShowDirsOnly);
+    if (dir.isEmpty())
+        return std::nullopt;
+    return std::filesystem::path(dir.toStdString());
+}
+
+} // namespace vrx::app
