@@ -110,10 +110,6 @@ bool CliSession::save() {
     return result.ok();
 }
 
-} // namespace vrx::cli
-
-namespace vrx::cli {
-
 std::optional<CliOptions> parseCommandLine(CliContext& ctx, const std::string& usage,
                                            std::size_t positionals, std::set<std::string> flags,
                                            const std::set<std::string>& valued) {
