@@ -66,6 +66,10 @@ refused "" "$P" create "$T/no/such/dir/x.vrx" --user Xena --password-stdin
 [ "$(setting 'Last Login User' UserName)" = "Anna" ] || fail "Last Login User after create"
 [ "$(setting 'Last Login User' FilePath)" = "$F" ] || fail "FilePath after create"
 [ "$(setting 'Success Login List' Anna)" = "$F" ] || fail "Success Login List after create"
+ok 'other\n' create "$T/files/bob.vrx" --user Bob --password-stdin
+ok "$P" ls "$F" --password-stdin
+users=$(grep -a '^UserList[0-9]=' "$VRX_HOME/profile/Vaultrix.INI" | tr -d '\r' | tr '\n' ' ')
+[ "$users" = "UserList0=Anna UserList1=Bob " ] || fail "user list: $users"
 
 # --- groups and items ----------------------------------------------------------------------
 ok "$P" mkdir "$F" Bank --password-stdin

@@ -1,6 +1,5 @@
 // vaultrix-cli commands on the account of a password file: create and passwd.
 #include "accounts/AccountForm.h"
-#include "accounts/Login.h"
 #include "accounts/UserRecord.h"
 #include "app/cli/CliSession.h"
 #include "store/NameRules.h"
@@ -69,7 +68,7 @@ int runCreate(CliContext& ctx) {
         ctx.err << saved.message << "\n";
         return 1;
     }
-    accounts::RecordLogin(s.cipher(), s.root(), userName, path.string(), s.loginBook());
+    s.recordLogin(userName, path);
     return 0;
 }
 

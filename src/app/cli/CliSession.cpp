@@ -2,6 +2,7 @@
 
 #include "accounts/Login.h"
 #include "accounts/UserRecord.h"
+#include "app/UserHistory.h"
 #include "store/DeleteTree.h"
 #include "store/PasswordFile.h"
 #include "store/StoreError.h"
@@ -79,9 +80,7 @@ bool CliSession::open(const fs::path& file, PasswordInput& passwords) {
         wrongPassword = true;
         return false;
     };
-    const auto afterLogin = [&] {
-        accounts::RecordLogin(cipher_, root(), file_->currentUser(), path.string(), book_);
-    };
+    const auto afterLogin = [&] { recordLogin(file_->currentUser(), path); };
     const auto result = file_->OpenPasswordFile(path, login, afterLogin);
     if (result.ok()) {
         if (!result.message.empty()) // open, but the save that ends an open failed
@@ -99,6 +98,17 @@ bool CliSession::open(const fs::path& file, PasswordInput& passwords) {
     else if (result.status != store::StoreResult::Status::Cancelled)
         err_ << "vaultrix-cli: cannot open " << path.string() << "\n";
     return false;
+}
+
+void CliSession::recordLogin(const std::string& userName, const fs::path& file) {
+    accounts::RecordLogin(cipher_, root(), userName, file.string(), book_);
+    std::error_code ec;
+    fs::create_directories(paths_.profileDir, ec);
+    IniFile profile(paths_.profileFile());
+    app::UserHistory users;
+    users.load(profile);
+    users.add(userName);
+    users.save(profile);
 }
 
 bool CliSession::save() {

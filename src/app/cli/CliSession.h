@@ -39,6 +39,10 @@ public:
     // reason on stderr) when the file is not opened.
     bool open(const std::filesystem::path& file, PasswordInput& passwords);
 
+    // The bookkeeping after a sign-in to `file` (or the creation of it), as the desktop
+    // application keeps it: the account record's log-in stamp, setting.set and the user list.
+    void recordLogin(const std::string& userName, const std::filesystem::path& file);
+
     // Saves the Workspace into the open file; false (with the reason on stderr) on failure.
     bool save();
 
