@@ -95,7 +95,7 @@ void X11Platform::beginTyping() {
     m_capsWasOn = m_keyboard.capsLockOn();
     if (m_capsWasOn)
         m_keyboard.setCapsLock(false);
-    m_capsToggled = false;
+    m_capsByText = false;
     m_down.clear();
     m_remapTargets.clear();
     m_typing = true;
@@ -113,9 +113,9 @@ void X11Platform::endTyping() {
         waitForTypedWindows();
         m_keyboard.restoreRemapped(m_settleMs);
     }
-    const bool wanted = m_capsWasOn != m_capsToggled;
-    if (m_keyboard.capsLockOn() != wanted)
-        m_keyboard.setCapsLock(wanted);
+    // Once the text worked the lock itself, its state is the text's to leave.
+    if (!m_capsByText && m_keyboard.capsLockOn() != m_capsWasOn)
+        m_keyboard.setCapsLock(m_capsWasOn);
     XSync(m_display.get(), False);
 }
 
@@ -137,8 +137,9 @@ int X11Platform::scanCode(VirtualKey key) {
 bool X11Platform::isLockOn(VirtualKey key) {
     switch (key) {
     case vk::Capital:
-        // While typing, Caps Lock is held off; report what the user will get back.
-        return m_typing ? m_capsWasOn != m_capsToggled : m_keyboard.capsLockOn();
+        // While typing, Caps Lock is held off until the text works it; until then the state
+        // that counts is the user's.
+        return m_typing && !m_capsByText ? m_capsWasOn : m_keyboard.capsLockOn();
     case vk::NumLock:
         return m_keyboard.numLockOn();
     case vk::Scroll:
@@ -161,8 +162,13 @@ void X11Platform::sendKeyEvent(VirtualKey key, std::uint8_t, std::uint32_t flags
         release(keycode);
         return;
     }
-    if (key == vk::Capital)
-        m_capsToggled = !m_capsToggled;
+    if (key == vk::Capital && !m_capsByText) {
+        // The text works the lock: from here on it acts on the user's state, as the text
+        // expects (its _ON/_OFF names were decided on that state).
+        m_capsByText = true;
+        if (m_capsWasOn)
+            m_keyboard.setCapsLock(true);
+    }
     const KeyLevel level = m_vkLevel[key];
     const bool shiftHeld = m_down.count(m_keyboard.shiftKeycode()) != 0;
     const auto extra = static_cast<KeyLevel>(static_cast<unsigned>(level) & (shiftHeld ? 2u : 3u));

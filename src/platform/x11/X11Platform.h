@@ -18,10 +18,11 @@ namespace vrx::platform {
 //
 // A typing run starts with the first key event (or beginTyping) and ends with endTyping or
 // the destructor. At its start the keys that still hold a modifier down (the hot key's Alt
-// or Super) are released and Caps Lock is switched off, so it cannot invert the text; at
-// its end Caps Lock is put back as the user had it, changed only by the lock strokes the
-// text itself sent. Make one X11Platform per typing run: it reads the window manager's
-// events only while it is used.
+// or Super) are released and Caps Lock is switched off, so that it cannot invert the text;
+// at its end Caps Lock is put back as the user had it. A text that strokes Caps Lock itself
+// takes the lock over: the user's state comes back first and the strokes act on it, as they
+// would on the real keyboard, and the state the text leaves is kept. Make one X11Platform per
+// typing run: it reads the window manager's events only while it is used.
 class X11Platform final : public Keyboard, public WindowSystem {
 public:
     // Opens `displayName` (empty: $DISPLAY). Throws x11::X11Unavailable with the reason
@@ -71,8 +72,8 @@ private:
 
     bool m_typing = false;
     bool m_capsWasOn = false;
-    bool m_capsToggled = false; // by lock strokes of the text
-    std::set<KeyCode> m_down;   // keys this run pressed and has not released
+    bool m_capsByText = false; // the text sent a Caps Lock stroke
+    std::set<KeyCode> m_down;  // keys this run pressed and has not released
     int m_settleMs = 20;
     std::set<WindowHandle> m_remapTargets; // windows that got remapped characters
     std::vector<x11::X11WindowInfo> m_lastList;
