@@ -116,8 +116,15 @@ public:
                 return false;
             },
             20000);
-        if (!up)
-            throw std::runtime_error("the target window " + title + " did not show");
+        if (!up) {
+            std::string seen;
+            for (WindowHandle w : x11.topLevelWindows())
+                seen += " [" + x11.windowText(w) + "]";
+            throw std::runtime_error("the target window " + title + " did not show (output " +
+                                     (fs::exists(m_out) ? "written" : "missing") + ", running " +
+                                     (m_process.wait(0) == -1 ? "yes" : "no") + ", windows" + seen +
+                                     ")");
+        }
     }
     Received received() const {
         std::ifstream in(m_out);

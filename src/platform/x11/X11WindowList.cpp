@@ -148,12 +148,21 @@ void X11WindowList::readClientList() {
                 XSelectInput(d, w, NoEventMask); // withdrawn, not destroyed
             m_entries.erase(w);
         }
-    for (Window w : now)
+    std::vector<Window> order;
+    for (Window w : now) {
         if (!m_entries.count(w)) {
+            // The window manager may still list a window that is gone, and the server
+            // hands its id to the next client's window: only a window that takes our
+            // selection is real, and its events then tell us about the id from now on.
+            ErrorTrap trap(d);
             XSelectInput(d, w, kClientMask);
+            if (trap.failed())
+                continue;
             m_entries.emplace(w, Entry{});
         }
-    m_order = std::move(now);
+        order.push_back(w);
+    }
+    m_order = std::move(order);
     m_listDirty = false;
 }
 
