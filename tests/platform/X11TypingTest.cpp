@@ -205,6 +205,11 @@ TEST_F(X11TypingTest, TypesTheTextExactlyWhateverTheLayout) {
         {"^`~'\"¨´ a^e", {"^`~'\"¨´ a^e", "", 0}},
         {"yzqawmYZQAWM 1234567890 -=[]\\;',./{}|:?_+!%&*()",
          {"yzqawmYZQAWM 1234567890 -=[]\\;',./{}|:?_+!%&*()", "", 0}},
+        // What auto-complete sends before each value: select the line and delete it.
+        {"old<HOME><SHIFT><END><DELETE>new<TAB>x<HOME><SHIFT><END><DELETE>second",
+         {"new", "second", 0}},
+        // Keypad digits type digits whether Num Lock is on or not.
+        {"<NUMPAD1><NUMPAD2><NUMLOCK><NUMPAD3><NUMLOCK>", {"123", "", 0}},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -216,6 +221,20 @@ TEST_F(X11TypingTest, TypesTheTextExactlyWhateverTheLayout) {
         waitFor([&] { return target.received() == c.expected; }, 3000);
         EXPECT_EQ(target.received(), c.expected);
     }
+}
+
+TEST_F(X11TypingTest, EveryKeyOfTheKeyNameTableIsOnTheKeyboard) {
+    using namespace vrx::platform::vk;
+    std::vector<vrx::platform::VirtualKey> keys = {
+        Back,   Tab,    Return, Shift, Control, Menu,    Pause, Capital, Escape,
+        Prior,  Next,   End,    Home,  Left,    Up,      Right, Down,    Snapshot,
+        Insert, Delete, LWin,   RWin,  Apps,    NumLock, Scroll};
+    for (int i = 0; i < 10; ++i)
+        keys.push_back(static_cast<vrx::platform::VirtualKey>(Numpad0 + i));
+    for (int i = 0; i < 12; ++i)
+        keys.push_back(static_cast<vrx::platform::VirtualKey>(F1 + i));
+    for (auto key : keys)
+        EXPECT_NE(m_x11->scanCode(key), 0) << "virtual key " << int(key);
 }
 
 TEST_F(X11TypingTest, HeldHotKeyModifiersAndCapsLockDoNotGarbleTheText) {

@@ -78,16 +78,17 @@ void X11Keyboard::reload() {
         m_shiftKeycode = XKeysymToKeycode(m_display, XK_Shift_R);
 
     // Reverse map of the current group: lowest level first, keypad keys only as a last
-    // resort. Locked Num Lock is part of the state the keys will be typed in; Caps Lock is
-    // kept off while typing, so it is left out.
+    // resort. Caps Lock is kept off while typing, so it is left out.
     m_characters.clear();
     m_keysyms.clear();
     for (bool keypadPass : {false, true}) {
         for (unsigned level = 0; level < 4; ++level) {
             if ((level & 2u) && (!m_level3Mask || !m_level3Keycode))
                 continue;
+            // Keypad keys are looked up with Num Lock on, which typing then makes sure of.
             const unsigned mods = ((level & 1u) ? ShiftMask : 0u) |
-                                  ((level & 2u) ? m_level3Mask : 0u) | lockedNumLockMods();
+                                  ((level & 2u) ? m_level3Mask : 0u) |
+                                  (keypadPass ? m_numLockMask : 0u);
             for (int kc = m_xkb->min_key_code; kc <= m_xkb->max_key_code; ++kc) {
                 const auto code = static_cast<KeyCode>(kc);
                 if (std::find(m_spareKeycodes.begin(), m_spareKeycodes.end(), code) !=
@@ -96,7 +97,7 @@ void X11Keyboard::reload() {
                 const KeySym ks = keysymAt(code, mods);
                 if (ks == NoSymbol || isKeypad(ks) != keypadPass)
                     continue;
-                const KeyPosition pos{code, static_cast<KeyLevel>(level)};
+                const KeyPosition pos{code, static_cast<KeyLevel>(level), keypadPass};
                 m_keysyms.try_emplace(ks, pos);
                 // Dead keys have no character, so they never land here.
                 const char32_t cp = xkb_keysym_to_utf32(static_cast<xkb_keysym_t>(ks));
@@ -253,6 +254,13 @@ bool X11Keyboard::scrollLockOn() const {
                               nullptr, nullptr))
         return false;
     return on;
+}
+
+void X11Keyboard::setNumLock(bool on) {
+    if (!m_numLockMask)
+        return;
+    XkbLockModifiers(m_display, XkbUseCoreKbd, m_numLockMask, on ? m_numLockMask : 0);
+    XFlush(m_display);
 }
 
 void X11Keyboard::setCapsLock(bool on) {

@@ -20,6 +20,7 @@ enum class KeyLevel : unsigned { Base = 0, Shift = 1, Level3 = 2, ShiftLevel3 = 
 struct KeyPosition {
     KeyCode keycode = 0;
     KeyLevel level = KeyLevel::Base;
+    bool numLock = false; // a keypad key: types this only while Num Lock is on
     bool needsShift() const { return static_cast<unsigned>(level) & 1u; }
     bool needsLevel3() const { return static_cast<unsigned>(level) & 2u; }
 };
@@ -74,8 +75,9 @@ public:
     bool capsLockOn() const;
     bool numLockOn() const;
     bool scrollLockOn() const;
-    // Sets the Caps Lock latch directly (no key event), as the lock key would.
+    // Set the Caps Lock or Num Lock latch directly (no key event), as the lock key would.
     void setCapsLock(bool on);
+    void setNumLock(bool on);
 
 private:
     KeySym keysymAt(KeyCode keycode, unsigned mods) const;

@@ -50,11 +50,14 @@ void X11Platform::loadVirtualKeys() {
     m_vkKeycode.fill(0);
     m_keycodeVk.fill(0);
     m_vkLevel.fill(KeyLevel::Base);
-    auto assign = [this](int vk, KeyCode keycode, KeyLevel level, bool uniqueKey) {
+    m_vkNumLock.fill(false);
+    auto assign = [this](int vk, KeyCode keycode, KeyLevel level, bool uniqueKey,
+                         bool numLock = false) {
         if (!keycode || m_vkKeycode[vk] || (uniqueKey && m_keycodeVk[keycode]))
             return;
         m_vkKeycode[vk] = keycode;
         m_vkLevel[vk] = level;
+        m_vkNumLock[vk] = numLock;
         if (!m_keycodeVk[keycode])
             m_keycodeVk[keycode] = static_cast<VirtualKey>(vk);
     };
@@ -70,7 +73,7 @@ void X11Platform::loadVirtualKeys() {
         if (ks == NoSymbol)
             continue;
         if (auto pos = m_keyboard.findKeysym(ks))
-            assign(vk, pos->keycode, pos->level, false);
+            assign(vk, pos->keycode, pos->level, false, pos->numLock);
     }
 }
 
@@ -122,7 +125,7 @@ void X11Platform::endTyping() {
 std::int16_t X11Platform::keyScan(char32_t character) {
     auto pos = m_keyboard.findCharacter(character);
     // AltGr levels cannot be reached with Shift, Ctrl and Alt: typeCharacter types those.
-    if (!pos || pos->needsLevel3())
+    if (!pos || pos->needsLevel3() || pos->numLock)
         return kNoKey;
     const VirtualKey vk = m_keycodeVk[pos->keycode];
     if (!vk || m_vkKeycode[vk] != pos->keycode || m_vkLevel[vk] != KeyLevel::Base)
@@ -172,9 +175,15 @@ void X11Platform::sendKeyEvent(VirtualKey key, std::uint8_t, std::uint32_t flags
     const KeyLevel level = m_vkLevel[key];
     const bool shiftHeld = m_down.count(m_keyboard.shiftKeycode()) != 0;
     const auto extra = static_cast<KeyLevel>(static_cast<unsigned>(level) & (shiftHeld ? 2u : 3u));
+    // Keypad digits type digits whatever Num Lock says, as their names promise.
+    const bool lockNum = m_vkNumLock[key] && !m_keyboard.numLockOn();
+    if (lockNum)
+        m_keyboard.setNumLock(true);
     m_keyboard.setLevelModifiers(extra, true);
     press(keycode);
     m_keyboard.setLevelModifiers(extra, false);
+    if (lockNum)
+        m_keyboard.setNumLock(false);
 }
 
 void X11Platform::typeCharacter(char32_t character) {
@@ -189,8 +198,13 @@ void X11Platform::typeCharacter(char32_t character) {
             m_keyboard.press(shift);
         if (pos->needsLevel3())
             m_keyboard.press(m_keyboard.level3Keycode());
+        const bool lockNum = pos->numLock && !m_keyboard.numLockOn();
+        if (lockNum)
+            m_keyboard.setNumLock(true);
         m_keyboard.press(pos->keycode);
         m_keyboard.release(pos->keycode);
+        if (lockNum)
+            m_keyboard.setNumLock(false);
         if (pos->needsLevel3())
             m_keyboard.release(m_keyboard.level3Keycode());
         if (!shiftHeld && pos->needsShift())

@@ -68,6 +68,7 @@ private:
     // Virtual key <-> keycode of the current layout, and the level a named key sits at.
     std::array<KeyCode, 256> m_vkKeycode{};
     std::array<x11::KeyLevel, 256> m_vkLevel{};
+    std::array<bool, 256> m_vkNumLock{};
     std::array<VirtualKey, 256> m_keycodeVk{};
 
     bool m_typing = false;
