@@ -237,6 +237,20 @@ TEST_F(X11TypingTest, EveryKeyOfTheKeyNameTableIsOnTheKeyboard) {
         EXPECT_NE(m_x11->scanCode(key), 0) << "virtual key " << int(key);
 }
 
+// Run with two layouts ("us,de"): the second group is made current, so every key has to be
+// found in that group, not in the first.
+TEST_F(X11TypingTest, TypesInTheCurrentGroupOfSeveralLayouts) {
+    XkbLockGroup(m_d, XkbUseCoreKbd, 1);
+    XSync(m_d, False);
+    Target target("Group target", m_dir, *m_x11);
+    const std::string text = "yz@ Ü~ qa";
+    EXPECT_EQ(type("Group target", text), 0);
+    waitFor([&] { return target.received().first == text; }, 3000);
+    EXPECT_EQ(target.received().first, text);
+    XkbLockGroup(m_d, XkbUseCoreKbd, 0);
+    XSync(m_d, False);
+}
+
 TEST_F(X11TypingTest, HeldHotKeyModifiersAndCapsLockDoNotGarbleTheText) {
     Target target("Caps target", m_dir, *m_x11);
     setCapsLock(true);
