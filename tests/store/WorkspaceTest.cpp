@@ -114,4 +114,15 @@ TEST(NodePath, JoinsComponentsAndMarksItems) {
     EXPECT_EQ(NodePath(root, group, NodeKind::Group), fs::path("/w/Vrx/Bank/a.b"));
 }
 
+TEST(NodePath, FindsItemFilesWithAnUpperCaseExtension) {
+    // Written where letter case does not matter; the tree lists it, so it must be readable.
+    TempDir t;
+    writeFile(t / "Bank/Mail.ITM", "x");
+    writeFile(t / "Bank/mail.itm.ITM", "y");
+    const std::vector<std::string> item{"Bank", "Mail"};
+    EXPECT_EQ(NodePath(t.path(), item, NodeKind::Item), t / "Bank/Mail.ITM");
+    const std::vector<std::string> fresh{"Bank", "New"};
+    EXPECT_EQ(NodePath(t.path(), fresh, NodeKind::Item), t / "Bank/New.itm");
+}
+
 } // namespace
