@@ -4,7 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <random>
+#include <stdlib.h>
 #include <unistd.h>
 
 namespace vrx {
@@ -20,15 +20,6 @@ bool readFileBytes(const std::filesystem::path& path, std::string& out) {
 
 namespace {
 
-std::string randomSuffix() {
-    static thread_local std::mt19937_64 rng{std::random_device{}()};
-    static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string s;
-    for (int i = 0; i < 8; ++i)
-        s += digits[rng() % 36];
-    return s;
-}
-
 bool fail(std::string* errorText, const std::string& what, int err) {
     if (errorText)
         *errorText = what + ": " + std::strerror(err);
@@ -40,10 +31,13 @@ bool fail(std::string* errorText, const std::string& what, int err) {
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string* errorText) {
     const auto dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    const auto tmp = dir / ("." + path.filename().string() + ".tmp-" + randomSuffix());
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // mkostemp picks a fresh name and tries again while one exists: files left by a killed
+    // save, or made by a forked copy of this process, must not stop the next save.
+    std::string tmpName = (dir / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    const int fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
     if (fd < 0)
-        return fail(errorText, "Cannot create " + tmp.string(), errno);
+        return fail(errorText, "Cannot create a temporary file beside " + path.string(), errno);
+    const std::filesystem::path tmp = tmpName;
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {

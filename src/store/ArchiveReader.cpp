@@ -13,6 +13,10 @@ namespace {
 // Records are small; these only keep a forged size from exhausting memory.
 constexpr std::uint64_t kMaxEntrySize = 256u << 20;
 constexpr std::uint64_t kMaxTotalSize = 1024u << 20;
+// Deflate never expands more than about 1032 to 1; a larger claim is forged, and believing
+// it would make a file of a few hundred bytes allocate and clear hundreds of megabytes.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+constexpr std::uint64_t kDeflateSlack = 1024;
 
 struct UnzCloser {
     unzFile f;
@@ -102,6 +106,9 @@ std::vector<ArchiveEntry> readArchive(std::string_view bytes) {
         if (info.uncompressed_size > kMaxEntrySize || info.compressed_size > kMaxEntrySize ||
             (total += info.uncompressed_size) > kMaxTotalSize)
             throw StoreError("the entry \"" + e.name + "\" is too large");
+        if (info.compressed_size > bytes.size() ||
+            info.uncompressed_size > info.compressed_size * kMaxDeflateRatio + kDeflateSlack)
+            throw StoreError("the entry \"" + e.name + "\" claims a size its data cannot have");
         e.method = static_cast<int>(info.compression_method);
         e.crc = static_cast<std::uint32_t>(info.crc);
         e.dosDate = static_cast<std::uint32_t>(info.dosDate);
