@@ -1,5 +1,7 @@
 // Parses arbitrary bytes as key text and plays the result on the recording double: nothing
-// may crash, every character is carried whole, and parsing is a pure function of the text.
+// may crash, every character is carried whole, parsing is a pure function of the text and
+// the lock states, modifier presses and releases balance, and plain text types as itself.
+#include "KeyTextChecks.h"
 #include "autocomplete/KeyStrokeSender.h"
 #include "autocomplete/KeyTextParser.h"
 #include "common/Utf8.h"
@@ -17,10 +19,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     desk.addWindow(1, "Target");
     desk.foreground = 1;
     desk.unmapped.insert(U'q'); // one ASCII letter goes the no-key way too
+    // The "_ON"/"_OFF" names depend on the lock states; vary them with the input.
+    desk.locks[vrx::platform::vk::Capital] = size & 1;
+    desk.locks[vrx::platform::vk::NumLock] = size & 2;
+    desk.locks[vrx::platform::vk::Scroll] = size & 4;
 
     const auto events = ParseKeyText(text, desk);
     if (ParseKeyText(text, desk) != events)
         std::abort();
+    vrx::fuzz::checkEvents("fuzz_keytext", events);
+    if (vrx::fuzz::isPlainText(text) && vrx::fuzz::typedText(events) != text)
+        vrx::fuzz::fail("fuzz_keytext", "plain text is not typed as it is");
 
     long long rounds = 1;
     for (const auto& e : events) {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -89,7 +90,7 @@ TEST_F(SaveCrashTest, KilledSavesLeaveTheOldOrTheNewFile) {
     const Files filesA = filesIn(readFile(path));
     ASSERT_EQ(filesA.size(), 2u);
     ASSERT_EQ(filesB.size(), 4u);
-    const auto window = std::chrono::duration_cast<std::chrono::microseconds>(4 * saveTime);
+    const auto window = std::chrono::duration_cast<std::chrono::microseconds>(3 * saveTime);
 
     Workspace verifyWs{tmp / "verify"};
     PasswordFile verify{verifyWs, cipher};
@@ -98,9 +99,14 @@ TEST_F(SaveCrashTest, KilledSavesLeaveTheOldOrTheNewFile) {
     int killedMidSave = 0;
     std::size_t leftovers = 0;
     for (int kill = 0; kill < kKills; ++kill) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // Tells the parent the saves start now, so the kills spread over them and not
+            // over the time the fork takes.
+            (void)!write(ready[1], "r", 1);
             // Saves until killed; the bound only keeps an orphan from running forever.
             for (int i = 0; i < 100000; ++i) {
                 if (i % 2)
@@ -111,11 +117,17 @@ TEST_F(SaveCrashTest, KilledSavesLeaveTheOldOrTheNewFile) {
             }
             _exit(0);
         }
+        char r = 0;
+        const bool started = read(ready[0], &r, 1) == 1;
+        close(ready[0]);
+        close(ready[1]);
         std::uniform_int_distribution<long> delay(0, window.count());
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
+        if (started)
+            std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(started);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself";
 
         const std::string bytes = readFile(path);
@@ -137,6 +149,7 @@ TEST_F(SaveCrashTest, KilledSavesLeaveTheOldOrTheNewFile) {
     }
     // Otherwise the kills all fell between saves and proved nothing.
     EXPECT_GT(killedMidSave, 0);
+    std::printf("%d of %d kills left a partly written save behind\n", killedMidSave, kKills);
 
     // Saving again works beside whatever the killed saves left, and writes the new content.
     makeB();
