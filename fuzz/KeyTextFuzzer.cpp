@@ -7,6 +7,7 @@
 #include "common/Utf8.h"
 #include "platform/RecordingPlatform.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -36,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (e.byVirtualKey == vrx::platform::vk::Packet && e.iMarker == kMarkerPlain &&
             (e.iScanCode < 0 || e.iScanCode > 0x10FFFF))
             std::abort();
-        if (e.iMarker == kMarkerRepeat && e.iCount > 1)
-            rounds *= e.iCount;
+        if (e.iMarker == kMarkerRepeat && e.iCount > 1) // saturates: nested counts overflow
+            rounds = std::min(rounds * e.iCount, 1'000'000LL);
     }
 
     // Without brackets every character is exactly one stroke.
