@@ -28,8 +28,10 @@ bool fail(std::string* errorText, const std::string& what, int err) {
 
 } // namespace
 
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                         std::string* errorText) {
+namespace {
+
+bool writeReplacing(const std::filesystem::path& path, std::string_view bytes,
+                    std::string* errorText, bool durable) {
     const auto dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     // mkostemp picks a fresh name and tries again while one exists: files left by a killed
     // save, or made by a forked copy of this process, must not stop the next save.
@@ -53,7 +55,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    const bool synced = ::fsync(fd) == 0;
+    const bool synced = !durable || ::fsync(fd) == 0;
     const int syncErr = errno;
     const bool closed = ::close(fd) == 0;
     if (!synced || !closed) {
@@ -66,6 +68,8 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         ::unlink(tmp.c_str());
         return fail(errorText, "Cannot replace " + path.string(), err);
     }
+    if (!durable)
+        return true;
     // Make the rename itself durable.
     const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
@@ -73,6 +77,18 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         ::close(dfd);
     }
     return true;
+}
+
+} // namespace
+
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         std::string* errorText) {
+    return writeReplacing(path, bytes, errorText, true);
+}
+
+bool replaceFile(const std::filesystem::path& path, std::string_view bytes,
+                 std::string* errorText) {
+    return writeReplacing(path, bytes, errorText, false);
 }
 
 } // namespace vrx

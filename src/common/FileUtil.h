@@ -16,4 +16,9 @@ bool readFileBytes(const std::filesystem::path& path, std::string& out);
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string* errorText = nullptr);
 
+// The same without flushing to disk: readers still see the old or the new content, but a
+// crash may lose the change. For scratch files whose durable copy is written elsewhere.
+bool replaceFile(const std::filesystem::path& path, std::string_view bytes,
+                 std::string* errorText = nullptr);
+
 } // namespace vrx

@@ -1,5 +1,6 @@
 #include "store/EntryCache.h"
 
+#include "store/DirListing.h"
 #include "store/StoreError.h"
 
 #include <algorithm>
@@ -23,7 +24,9 @@ std::int64_t nowNs() {
     return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
-EntryCache::FileId idOf(const struct stat& st) {
+} // namespace
+
+EntryCache::FileId EntryCache::idOf(const struct stat& st) {
     EntryCache::FileId id;
     id.dev = st.st_dev;
     id.ino = st.st_ino;
@@ -33,9 +36,11 @@ EntryCache::FileId idOf(const struct stat& st) {
     return id;
 }
 
+namespace {
+
 // Reads a regular file without following a symlink; its identity is taken before reading.
-bool readFile(const std::filesystem::path& p, std::string& out, struct stat& st) {
-    const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+bool readFile(int dirFd, const char* name, std::string& out, struct stat& st) {
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -62,17 +67,14 @@ bool readFile(const std::filesystem::path& p, std::string& out, struct stat& st)
 
 } // namespace
 
-void EntryCache::adopt(const std::filesystem::path& root, std::vector<ArchiveEntry> entries) {
+void EntryCache::adopt(std::vector<ArchiveEntry> entries, const std::vector<FileId>& ids) {
     entries_.clear();
     const std::int64_t now = nowNs();
-    for (auto& e : entries) {
-        if (e.isDirectory)
+    for (std::size_t i = 0; i < entries.size() && i < ids.size(); ++i) {
+        if (entries[i].isDirectory)
             continue;
-        struct stat st {};
-        if (::lstat((root / e.name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        std::string name = e.name;
-        entries_[name] = Cached{std::move(e), idOf(st), now};
+        std::string name = entries[i].name;
+        entries_[name] = Cached{std::move(entries[i]), ids[i], now};
     }
 }
 
@@ -80,7 +82,17 @@ std::vector<const ArchiveEntry*> EntryCache::collect(const std::filesystem::path
     std::unordered_map<std::string, Cached> next;
     next.reserve(entries_.size() + 16);
     std::vector<std::string> order;
-    walk(root, "", next, order, nowNs());
+    const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw StoreError("Cannot read the directory " + root.string() + ": " +
+                         std::strerror(errno));
+    try {
+        walk(fd, root, "", next, order, nowNs());
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
     entries_ = std::move(next);
     std::vector<const ArchiveEntry*> out;
     out.reserve(order.size());
@@ -89,38 +101,34 @@ std::vector<const ArchiveEntry*> EntryCache::collect(const std::filesystem::path
     return out;
 }
 
-void EntryCache::walk(const std::filesystem::path& dir, const std::string& prefix,
+void EntryCache::walk(int dirFd, const std::filesystem::path& dir, const std::string& prefix,
                       std::unordered_map<std::string, Cached>& next,
                       std::vector<std::string>& order, std::int64_t now) {
-    std::error_code ec;
-    std::vector<std::pair<std::string, bool>> children; // name, is directory
-    std::filesystem::directory_iterator it(dir, ec), end;
-    if (ec)
-        throw StoreError("Cannot read the directory " + dir.string() + ": " + ec.message());
-    for (; !ec && it != end; it.increment(ec)) {
-        std::error_code sec;
-        const auto st = it->symlink_status(sec);
-        if (sec)
-            continue;
-        if (std::filesystem::is_directory(st))
-            children.emplace_back(it->path().filename().string(), true);
-        else if (std::filesystem::is_regular_file(st))
-            children.emplace_back(it->path().filename().string(), false);
-    }
-    if (ec)
-        throw StoreError("Cannot read the directory " + dir.string() + ": " + ec.message());
-    std::sort(children.begin(), children.end());
-
-    for (const auto& [name, isDir] : children) {
-        const auto path = dir / name;
-        std::string rel = prefix.empty() ? name : prefix + "/" + name;
-        if (isDir) {
-            walk(path, rel, next, order, now);
+    std::vector<DirChild> children;
+    if (!listDirectory(dirFd, children))
+        throw StoreError("Cannot read the directory " + dir.string() + ": " + std::strerror(errno));
+    for (const auto& child : children) {
+        const char* name = child.name.c_str();
+        std::string rel = prefix.empty() ? child.name : prefix + "/" + child.name;
+        if (child.type == DirChild::Type::Directory) {
+            const int sub = openSubdirectory(dirFd, name);
+            if (sub < 0)
+                throw StoreError("Cannot read the directory " + (dir / child.name).string() + ": " +
+                                 std::strerror(errno));
+            try {
+                walk(sub, dir / child.name, rel, next, order, now);
+            } catch (...) {
+                ::close(sub);
+                throw;
+            }
+            ::close(sub);
             continue;
         }
+        if (child.type != DirChild::Type::File)
+            continue;
         const auto old = entries_.find(rel);
         struct stat st {};
-        if (old != entries_.end() && ::lstat(path.c_str(), &st) == 0 &&
+        if (old != entries_.end() && ::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
             idOf(st) == old->second.id &&
             old->second.id.mtimeNs + kRacyMarginNs < old->second.checkedAtNs) {
             next.emplace(rel, std::move(old->second));
@@ -129,8 +137,9 @@ void EntryCache::walk(const std::filesystem::path& dir, const std::string& prefi
             continue;
         }
         Cached c;
-        if (!readFile(path, c.entry.data, st))
-            throw StoreError("Cannot read " + path.string() + ": " + std::strerror(errno));
+        if (!readFile(dirFd, name, c.entry.data, st))
+            throw StoreError("Cannot read " + (dir / child.name).string() + ": " +
+                             std::strerror(errno));
         c.id = idOf(st);
         c.checkedAtNs = now;
         if (old != entries_.end() && old->second.entry.data == c.entry.data) {

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+struct stat;
+
 namespace vrx::store {
 
 // The compressed form of every Workspace file as last packed or unpacked, so that a save
@@ -20,8 +22,15 @@ class EntryCache {
 public:
     void clear() { entries_.clear(); }
 
-    // Takes the entries just unpacked into `root` (their files must exist there).
-    void adopt(const std::filesystem::path& root, std::vector<ArchiveEntry> entries);
+    struct FileId {
+        std::uint64_t dev = 0, ino = 0, size = 0;
+        std::int64_t mtimeNs = 0, ctimeNs = 0;
+        bool operator==(const FileId&) const = default;
+    };
+
+    // Takes the entries just unpacked, with the identities of the files written for them
+    // (ids[i] belongs to entries[i]; directory entries are skipped).
+    void adopt(std::vector<ArchiveEntry> entries, const std::vector<FileId>& ids);
 
     // The Workspace's files in a depth-first walk (names in byte order within a directory,
     // symlinks skipped), each with its compressed data. Throws StoreError naming the file
@@ -29,11 +38,7 @@ public:
     // deflated again next time). The result is valid until the next call.
     std::vector<const ArchiveEntry*> collect(const std::filesystem::path& root);
 
-    struct FileId {
-        std::uint64_t dev = 0, ino = 0, size = 0;
-        std::int64_t mtimeNs = 0, ctimeNs = 0;
-        bool operator==(const FileId&) const = default;
-    };
+    static FileId idOf(const struct stat& st);
 
 private:
     struct Cached {
@@ -41,7 +46,7 @@ private:
         FileId id;
         std::int64_t checkedAtNs = 0;
     };
-    void walk(const std::filesystem::path& dir, const std::string& prefix,
+    void walk(int dirFd, const std::filesystem::path& dir, const std::string& prefix,
               std::unordered_map<std::string, Cached>& next, std::vector<std::string>& order,
               std::int64_t now);
 

@@ -73,7 +73,8 @@ std::string WriteItem(crypto::RecordCipher& cipher, const std::filesystem::path&
         throw StoreError(e.what());
     }
     std::string error;
-    if (!writeFileAtomically(dir / (f.title + kItemExtension), record, &error))
+    // The Workspace is scratch; the durable copy is the password file, flushed on save.
+    if (!replaceFile(dir / (f.title + kItemExtension), record, &error))
         throw StoreError(error);
     return f.time;
 }

@@ -8,6 +8,7 @@
 #include "store/EntryCache.h"
 #include "store/NameRules.h"
 #include "store/StoreError.h"
+#include "store/Unpack.h"
 #include "store/Workspace.h"
 
 #include <cerrno>
@@ -16,7 +17,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_set>
 
 namespace vrx::store {
 
@@ -30,56 +30,6 @@ StoreResult damaged(const std::filesystem::path& path, const std::string& why) {
     const std::string which =
         path.empty() ? std::string("The password file") : "The password file " + path.string();
     return StoreResult::failure(Status::Damaged, which + " cannot be opened: " + why + ".");
-}
-
-void writeAll(int fd, const std::string& bytes, const std::filesystem::path& p) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw StoreError("Cannot write " + p.string() + ": " + std::strerror(errno));
-        done += static_cast<std::size_t>(n);
-    }
-}
-
-// Writes the entries below `dir` (a fresh staging directory), creating missing directories.
-// Each file gets its entry's time as modification time, as unzip does; the entry cache
-// relies on files it has not written itself looking older than its checks.
-void unpack(const std::filesystem::path& dir, const std::vector<ArchiveEntry>& entries) {
-    std::unordered_set<std::string> made;
-    auto makeDirs = [&](const std::string& rel) {
-        if (rel.empty() || made.count(rel))
-            return;
-        std::filesystem::create_directories(dir / rel);
-        made.insert(rel);
-    };
-    for (const auto& e : entries) {
-        if (e.isDirectory) {
-            makeDirs(e.name.substr(0, e.name.size() - 1));
-            continue;
-        }
-        const auto slash = e.name.rfind('/');
-        if (slash != std::string::npos)
-            makeDirs(e.name.substr(0, slash));
-        const auto target = dir / e.name;
-        const int fd =
-            ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0)
-            throw StoreError("Cannot create " + target.string() + ": " + std::strerror(errno));
-        try {
-            writeAll(fd, e.data, target);
-        } catch (...) {
-            ::close(fd);
-            throw;
-        }
-        const timespec times[2] = {{0, UTIME_OMIT},
-                                   {static_cast<time_t>(unixTimeOfDosDate(e.dosDate)), 0}};
-        ::futimens(fd, times);
-        if (::close(fd) != 0)
-            throw StoreError("Cannot write " + target.string() + ": " + std::strerror(errno));
-    }
 }
 
 } // namespace
@@ -149,10 +99,11 @@ StoreResult PasswordFile::openPasswordBytes(std::string_view fileBytes,
         return StoreResult::failure(Status::Cancelled);
 
     // Only now does the file's content replace the Workspace.
+    std::vector<EntryCache::FileId> ids;
     try {
         const auto stagingDir = workspace_.makeStagingDir();
         try {
-            unpack(stagingDir, entries);
+            ids = unpackEntries(stagingDir, entries);
             workspace_.replaceWith(stagingDir);
         } catch (...) {
             workspace_.discardStaging();
@@ -161,7 +112,7 @@ StoreResult PasswordFile::openPasswordBytes(std::string_view fileBytes,
     } catch (const std::exception& e) {
         return StoreResult::failure(Status::Failed, e.what());
     }
-    cache_->adopt(workspace_.root(), std::move(entries));
+    cache_->adopt(std::move(entries), ids);
     currentPath_ = path;
     currentUser_ = staged.userName;
     if (afterLogin)
@@ -234,6 +185,7 @@ StoreResult PasswordFile::CreatePasswordFile(const std::string& userName,
     user.name = kUserRecordName;
     user.data = userRecord;
     user.dosDate = dosDateOf(std::time(nullptr));
+    std::vector<EntryCache::FileId> ids;
     try {
         compressEntry(user);
         ArchiveWriter writer(kPasswordFileHeader, user.compressed.size() + 128);
@@ -244,7 +196,7 @@ StoreResult PasswordFile::CreatePasswordFile(const std::string& userName,
             return StoreResult::failure(Status::Failed, error);
         const auto stagingDir = workspace_.makeStagingDir();
         try {
-            unpack(stagingDir, entries);
+            ids = unpackEntries(stagingDir, entries);
             workspace_.replaceWith(stagingDir);
         } catch (...) {
             workspace_.discardStaging();
@@ -253,7 +205,7 @@ StoreResult PasswordFile::CreatePasswordFile(const std::string& userName,
     } catch (const std::exception& e) {
         return StoreResult::failure(Status::Failed, e.what());
     }
-    cache_->adopt(workspace_.root(), std::move(entries));
+    cache_->adopt(std::move(entries), ids);
     currentPath_ = path;
     currentUser_ = userName;
     if (afterLogin)

@@ -1,7 +1,10 @@
 #include "store/TreeScan.h"
 
+#include "store/DirListing.h"
+
 #include <algorithm>
-#include <system_error>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vrx::store {
 
@@ -20,7 +23,9 @@ bool siblingLess(const TreeNode& a, const TreeNode& b) {
                                      [](char x, char y) { return lower(x) < lower(y); });
     if (less || greater)
         return less;
-    return a.text < b.text;
+    if (a.text != b.text)
+        return a.text < b.text;
+    return a.kind < b.kind; // a group and an item of the same name: the group first
 }
 
 bool hasItemExtension(const std::string& name) {
@@ -30,22 +35,22 @@ bool hasItemExtension(const std::string& name) {
     return ext[0] == '.' && lower(ext[1]) == 'i' && lower(ext[2]) == 't' && lower(ext[3]) == 'm';
 }
 
-void scanInto(const std::filesystem::path& dir, TreeNode& parent) {
-    std::error_code ec;
-    std::filesystem::directory_iterator it(dir, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::error_code sec;
-        const auto st = it->symlink_status(sec);
-        if (sec)
-            continue;
-        std::string name = it->path().filename().string();
-        if (std::filesystem::is_directory(st)) {
-            TreeNode group{std::move(name), NodeKind::Group, {}};
-            scanInto(it->path(), group);
+void scanInto(int dirFd, TreeNode& parent) {
+    std::vector<DirChild> children;
+    if (!listDirectory(dirFd, children))
+        return;
+    for (auto& c : children) {
+        if (c.type == DirChild::Type::Directory) {
+            TreeNode group{std::move(c.name), NodeKind::Group, {}};
+            const int sub = openSubdirectory(dirFd, group.text.c_str());
+            if (sub >= 0) {
+                scanInto(sub, group);
+                ::close(sub);
+            }
             parent.children.push_back(std::move(group));
-        } else if (std::filesystem::is_regular_file(st) && hasItemExtension(name)) {
-            name.resize(name.size() - 4);
-            parent.children.push_back({std::move(name), NodeKind::Item, {}});
+        } else if (c.type == DirChild::Type::File && hasItemExtension(c.name)) {
+            c.name.resize(c.name.size() - 4);
+            parent.children.push_back({std::move(c.name), NodeKind::Item, {}});
         }
     }
     std::sort(parent.children.begin(), parent.children.end(), siblingLess);
@@ -55,7 +60,11 @@ void scanInto(const std::filesystem::path& dir, TreeNode& parent) {
 
 TreeNode ScanTree(const std::filesystem::path& workspaceRoot) {
     TreeNode root{kRootNodeText, NodeKind::Group, {}};
-    scanInto(workspaceRoot, root);
+    const int fd = ::open(workspaceRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        scanInto(fd, root);
+        ::close(fd);
+    }
     return root;
 }
 

@@ -19,7 +19,7 @@ struct TreeNode {
 // What FillTree mirrors: the root node ("My Passwords: ") with a group node per directory and
 // an item node per "*.itm" file (any letter case, shown without the extension). Other files
 // (user.usr, tmp.tmp, leftovers) and symlinks are not listed. Siblings are ordered without
-// regard to ASCII letter case, ties by bytes.
+// regard to ASCII letter case, ties by bytes, then groups before items.
 TreeNode ScanTree(const std::filesystem::path& workspaceRoot);
 
 } // namespace vrx::store

@@ -5,6 +5,7 @@ list(APPEND VRX_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ArchiveWriter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Backup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeleteTree.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DirListing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EntryCache.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ItemFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MaskPassword.cpp
@@ -13,6 +14,7 @@ list(APPEND VRX_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/NodePath.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PasswordFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TreeScan.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Unpack.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Workspace.cpp
 )
 

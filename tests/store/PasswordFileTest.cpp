@@ -161,7 +161,7 @@ TEST_F(PasswordFileTest, RoundTripKeepsGroupsItemsAndOddPasswords) {
     EXPECT_EQ(pf2.currentPath(), path);
     EXPECT_EQ(
         dump(ScanTree(ws2.root())),
-        "G:My Passwords: [I:a.b,G:a.b,G:Bank[G:Mail[I:p0,I:p1,I:p2,I:p3,I:p4,I:p5]],G:Empty]");
+        "G:My Passwords: [G:a.b,I:a.b,G:Bank[G:Mail[I:p0,I:p1,I:p2,I:p3,I:p4,I:p5]],G:Empty]");
     for (std::size_t i = 0; i < passwords.size(); ++i) {
         const auto f =
             ReadItem(cipher, ws2.root() / "Bank/Mail" / ("p" + std::to_string(i) + ".itm"));
@@ -339,9 +339,9 @@ TEST(EntryCache, RereadsFilesWrittenRightAfterTheyWereTaken) {
         e.name = "user.usr";
         e.data = before;
         compressEntry(e);
-        std::vector<ArchiveEntry> entries;
-        entries.push_back(e);
-        cache.adopt(t.path(), std::move(entries));
+        struct stat st {};
+        ASSERT_EQ(stat((t / "user.usr").c_str(), &st), 0);
+        cache.adopt({e}, {EntryCache::idOf(st)});
         writeFile(t / "user.usr", after);
         const auto collected = cache.collect(t.path());
         ASSERT_EQ(collected.size(), 1u);

@@ -35,7 +35,7 @@ TEST(ScanTree, ListsGroupsAndItemsSortedAndHidesTheRest) {
     fs::create_directory_symlink(t / "bank", t / "linked");
 
     EXPECT_EQ(dump(ScanTree(t.path())),
-              "G:My Passwords: [I:a.b,G:a.b,I:Alpha,G:bank[G:Mail[I:Home]],G:Empty,I:zeta]");
+              "G:My Passwords: [G:a.b,I:a.b,I:Alpha,G:bank[G:Mail[I:Home]],G:Empty,I:zeta]");
 }
 
 } // namespace

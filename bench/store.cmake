@@ -1,0 +1,2 @@
+# Opening and saving password files of 1,000 and 10,000 items against unzip and zip.
+vrx_add_bench(bench_store SOURCES ${CMAKE_CURRENT_LIST_DIR}/StoreBench.cpp LIBS vrx_core)
