@@ -58,6 +58,7 @@ TEST(HelpFiles, MapsTopicsToPagesInsideTheFolderOnly) {
     touch(t.path / "help/How to use/AutoComplete.htm");
     touch(t.path / "secret.htm");
     const auto dir = t.path / "help";
+    const std::string outside = (t.path / "secret.htm").string();
     struct Case {
         std::string_view topic;
         fs::path expected;
@@ -67,7 +68,7 @@ TEST(HelpFiles, MapsTopicsToPagesInsideTheFolderOnly) {
         {kHelpAutoComSequence, {}}, // not there
         {"..\\secret.htm", {}},
         {"How to use\\..\\..\\secret.htm", {}},
-        {(t.path / "secret.htm").string(), {}},
+        {outside, {}},
         {"", {}},
         {"How to use", {}}, // a folder is no page
     };
