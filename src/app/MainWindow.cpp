@@ -1,7 +1,11 @@
 #include "app/MainWindow.h"
 
+#include "accounts/LoginBook.h"
 #include "app/Icons.h"
 #include "app/UserHistoryCombo.h"
+#include "crypto/RecordCipher.h"
+#include "store/PasswordFile.h"
+#include "store/Workspace.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -50,7 +54,9 @@ QLineEdit* makeReadOnly(QWidget* parent, const char* name) {
 
 MainWindow::MainWindow(AppPaths paths, ModalQuestions& questions, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), paths_(std::move(paths)),
-      questions_(questions), settings_(paths_.settingsFile()) {
+      questions_(questions), settings_(paths_.settingsFile()),
+      cipher_(std::make_unique<crypto::RecordCipher>()),
+      book_(std::make_unique<accounts::LoginBook>(paths_.settingsFile())) {
     setObjectName("mainWindow");
     setWindowTitle(" Vaultrix");
     setWindowIcon(Icons::icon(Icons::Kind::App));

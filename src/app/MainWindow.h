@@ -6,6 +6,7 @@
 #include "common/IniFile.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,17 @@ class QPushButton;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace vrx::crypto {
+class RecordCipher;
+}
+namespace vrx::store {
+class Workspace;
+class PasswordFile;
+} // namespace vrx::store
+namespace vrx::accounts {
+class LoginBook;
+}
 
 namespace vrx::app {
 
@@ -54,6 +66,11 @@ public:
     const AppPaths& paths() const { return paths_; }
     IniFile& settings() { return settings_; }
     ModalQuestions& questions() { return questions_; }
+    crypto::RecordCipher& cipher() { return *cipher_; }
+    // The Workspace and the open file; null only when the Workspace could not be made.
+    store::Workspace* workspace() { return workspace_.get(); }
+    store::PasswordFile* passwordFile() { return file_.get(); }
+    accounts::LoginBook& loginBook() { return *book_; }
 
     // ---- Commands (buttons, menu entries); public so that tests drive them directly ----
     void addUser();     // "Add &User"
@@ -146,9 +163,22 @@ private:
     QTreeWidgetItem* nodeAt(const QPoint& pos, bool* counted) const;
 
     // Session helpers (MainWindowSession.cpp).
-    void createFirstSettings();
     void reopenLastFile();
     void recordLogin();
+    void syncState();
+    bool runLogin(const std::string& userName, const std::function<bool(const std::string&)>& check,
+                  const std::function<std::string()>& hint);
+    // Item helpers (MainWindowItems.cpp).
+    void saveFile();
+    QTreeWidgetItem* insertNode(QTreeWidgetItem* parent, const std::string& text, int kind);
+    QTreeWidgetItem* groupForNew() const; // where a new group or item goes
+    void showFields(const std::string& user, const std::string& password,
+                    const std::string& sequence, const std::string& time,
+                    const std::string& comments);
+    ItemRequest itemRequest(bool modify);
+    // Runs a flow step, showing an unexpected failure (a damaged record, a full disk) as a
+    // message instead of letting it end the program.
+    bool guarded(const std::function<void()>& step);
 
     AppPaths paths_;
     ModalQuestions& questions_;
@@ -157,6 +187,10 @@ private:
     bool exitActionsDone_ = false;
     bool selectingByCode_ = false; // selection changes made by code, not by the keyboard
     std::unique_ptr<ShellParts, ShellPartsDeleter> shell_;
+    std::unique_ptr<crypto::RecordCipher> cipher_;
+    std::unique_ptr<store::Workspace> workspace_;
+    std::unique_ptr<store::PasswordFile> file_;
+    std::unique_ptr<accounts::LoginBook> book_;
 
     QTreeWidget* tree_ = nullptr;
     UserHistoryCombo* userList_ = nullptr;

@@ -1,21 +1,446 @@
 // The item and group commands of the main window: item editor, group dialog, delete,
-// delete all, find, backup; and the tree filling and item panel they keep in step.
+// delete all, find, backup, generator and options; and the tree filling and item panel they
+// keep in step with the Workspace. The rules themselves live in the store's commands.
 #include "app/MainWindow.h"
+
+#include "app/Icons.h"
+#include "app/OptionsDialog.h"
+#include "app/UserHistoryCombo.h"
+#include "autocomplete/CAutoCompleteSequenceDlg.h"
+#include "crypto/RecordCipher.h"
+#include "generator/CRandomPasswordDlg.h"
+#include "store/Backup.h"
+#include "store/DeleteCommands.h"
+#include "store/FindItem.h"
+#include "store/GroupCommands.h"
+#include "store/ItemCommands.h"
+#include "store/ItemFile.h"
+#include "store/NameRules.h"
+#include "store/PasswordFile.h"
+#include "store/TreeScan.h"
+#include "store/Workspace.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
 
 namespace vrx::app {
 
-void MainWindow::fillTree() {}
-void MainWindow::showItem(QTreeWidgetItem*) {}
-void MainWindow::addGroup() {}
-void MainWindow::renameGroup() {}
-void MainWindow::addItem() {}
-void MainWindow::modifyItem() {}
-void MainWindow::modifyCommand() {}
-void MainWindow::deleteSelected() {}
-void MainWindow::deleteAll() {}
-void MainWindow::backupPasswordFile() {}
-void MainWindow::findItem(const std::string&) {}
-void MainWindow::openGenerator() {}
-void MainWindow::openOptions() {}
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kKindRole = Qt::UserRole;
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+int kindOf(const QTreeWidgetItem* node) {
+    return node->data(0, kKindRole).toInt();
+}
+
+// Sibling order of the tree: letter case ignored, ties by bytes (as the Workspace scan).
+bool sortsBefore(const std::string& a, const std::string& b) {
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+        if (ca != cb)
+            return ca < cb;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b;
+}
+
+QIcon iconFor(int kind, bool isRoot) {
+    using Icons::Kind;
+    if (isRoot)
+        return Icons::icon(Kind::Root);
+    return Icons::icon(kind == MainWindow::kKindItem ? Kind::Item : Kind::Group);
+}
+
+store::ItemForm toForm(const ItemFields& f) {
+    return {f.title, f.userName, f.password, f.retype, f.sequence, f.comments};
+}
+
+// Parent of dialogs opened from inside another dialog (the item editor's own buttons).
+QWidget* modalParent(QWidget* fallback) {
+    QWidget* w = QApplication::activeModalWidget();
+    return w != nullptr ? w : fallback;
+}
+
+} // namespace
+
+// ---- Tree and item panel ----
+
+QTreeWidgetItem* MainWindow::insertNode(QTreeWidgetItem* parent, const std::string& text,
+                                        int kind) {
+    auto* node = new QTreeWidgetItem;
+    node->setText(0, qs(text));
+    node->setData(0, kKindRole, kind);
+    node->setIcon(0, iconFor(kind, parent == nullptr));
+    if (parent == nullptr) {
+        tree_->addTopLevelItem(node);
+        return node;
+    }
+    int at = 0;
+    while (at < parent->childCount() &&
+           !sortsBefore(text, parent->child(at)->text(0).toStdString()))
+        ++at;
+    parent->insertChild(at, node);
+    return node;
+}
+
+void MainWindow::fillTree() {
+    tree_->clear();
+    if (workspace_ == nullptr)
+        return;
+    const store::TreeNode scanned = store::ScanTree(workspace_->root());
+    auto* rootNode = insertNode(nullptr, kRootText, kKindGroup);
+    std::function<void(QTreeWidgetItem*, const store::TreeNode&)> add =
+        [&](QTreeWidgetItem* parent, const store::TreeNode& n) {
+            for (const auto& child : n.children) {
+                const int kind = child.kind == store::NodeKind::Item ? kKindItem : kKindGroup;
+                add(insertNode(parent, child.text, kind), child);
+            }
+        };
+    add(rootNode, scanned);
+    rootNode->setExpanded(true);
+    tree_->setFocus();
+    selectNode(rootNode);
+}
+
+void MainWindow::showFields(const std::string& user, const std::string& password,
+                            const std::string& sequence, const std::string& time,
+                            const std::string& comments) {
+    itemUserName_->setText(qs(user));
+    itemPassword_->setText(qs(password));
+    itemSequence_->setText(qs(sequence));
+    itemTime_->setText(qs(time));
+    itemComments_->setPlainText(qs(comments));
+}
+
+void MainWindow::showItem(QTreeWidgetItem* node) {
+    if (node == nullptr || kindOf(node) != kKindItem)
+        return;
+    store::ItemFields f;
+    try {
+        f = store::ReadItem(*cipher_, nodePath(node), store::ItemReadOptions::viewer());
+    } catch (const std::exception&) {
+        // An unreadable item shows the readers' defaults, as a missing key does.
+        const std::string na = store::ItemReadOptions::viewer().missing;
+        f = {na, na, na, na, na, na};
+    }
+    showFields(f.userName, f.password, f.autoFill, f.time, f.comments);
+}
+
+QTreeWidgetItem* MainWindow::groupForNew() const {
+    auto* node = selectedNode();
+    if (node == nullptr)
+        return root();
+    return kindOf(node) == kKindItem ? node->parent() : node;
+}
+
+void MainWindow::saveFile() {
+    if (file_ == nullptr || !file_->isOpen())
+        return;
+    store::StoreResult r;
+    if (!guarded([&] { r = file_->SavePasswordFile(); }))
+        return;
+    if (!r.ok())
+        questions_.tell(r.message.empty() ? "The password file could not be saved." : r.message,
+                        r.caption.empty() ? kAppName : r.caption, MessageIcon::Error);
+}
+
+// ---- Items ----
+
+ItemRequest MainWindow::itemRequest(bool modify) {
+    ItemRequest request;
+    request.modify = modify;
+    request.generatePassword = [this]() -> std::optional<std::string> {
+        CRandomPasswordDlg dlg(CRandomPasswordDlg::Mode::Paste, modalParent(this));
+        if (dlg.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dlg.password().toStdString();
+    };
+    request.editSequence = [this](const std::string&) -> std::optional<std::string> {
+        CAutoCompleteSequenceDlg dlg([this] { ShowHelp("How to use\\AutoComSequence.htm"); },
+                                     modalParent(this));
+        if (dlg.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dlg.sequence().toStdString();
+    };
+    request.help = [this] { ShowHelp("How to use\\AutoComplete.htm"); };
+    return request;
+}
+
+void MainWindow::addItem() {
+    if (root() == nullptr || workspace_ == nullptr)
+        return;
+    QTreeWidgetItem* target = groupForNew();
+    const fs::path groupDir = nodePath(target);
+    ItemRequest request = itemRequest(false);
+    request.accept = [&](const ItemFields& f) {
+        store::CommandOutcome outcome;
+        if (!guarded([&] { outcome = store::AddItem(*cipher_, groupDir, toForm(f)); }))
+            return false;
+        if (!outcome.done()) {
+            questions_.tell(outcome.message, outcome.caption);
+            return false; // keep what was typed
+        }
+        auto* node = insertNode(target, f.title, kKindItem);
+        target->setExpanded(true);
+        selectNode(node);
+        showFields(f.userName, f.password, f.sequence, outcome.time, f.comments);
+        saveFile();
+        return true;
+    };
+    questions_.askItem(request);
+}
+
+void MainWindow::modifyItem() {
+    QTreeWidgetItem* node = selectedNode();
+    if (node == nullptr || kindOf(node) != kKindItem || workspace_ == nullptr)
+        return;
+    const fs::path itemFile = nodePath(node);
+    store::ItemFields stored;
+    if (!guarded([&] {
+            stored = store::ReadItem(*cipher_, itemFile, store::ItemReadOptions::editor());
+        }))
+        return;
+    ItemRequest request = itemRequest(true);
+    request.initial.title = stored.title.empty() ? node->text(0).toStdString() : stored.title;
+    request.initial.userName = stored.userName;
+    request.initial.password = stored.password;
+    request.initial.retype = stored.password;
+    request.initial.comments = stored.comments;
+    request.initial.sequence = stored.autoFill;
+    request.accept = [&](const ItemFields& f) {
+        store::CommandOutcome outcome;
+        if (!guarded([&] { outcome = store::ModifyItem(*cipher_, itemFile, toForm(f)); }))
+            return false;
+        if (!outcome.done()) {
+            questions_.tell(outcome.message, outcome.caption);
+            return false;
+        }
+        QTreeWidgetItem* group = node->parent();
+        delete node;
+        auto* fresh = insertNode(group, f.title, kKindItem);
+        group->setExpanded(true);
+        selectNode(fresh);
+        showFields(f.userName, f.password, f.sequence, outcome.time, f.comments);
+        saveFile();
+        return true;
+    };
+    questions_.askItem(request);
+}
+
+void MainWindow::modifyCommand() {
+    QTreeWidgetItem* node = selectedNode();
+    if (node == nullptr)
+        return;
+    if (node == root()) {
+        questions_.tell("Please select a group or an item.", kAppName);
+        return;
+    }
+    if (kindOf(node) == kKindItem)
+        modifyItem();
+    else
+        renameGroup();
+}
+
+// ---- Groups ----
+
+void MainWindow::addGroup() {
+    if (root() == nullptr || workspace_ == nullptr)
+        return;
+    QTreeWidgetItem* parent = groupForNew();
+    const fs::path parentDir = nodePath(parent);
+    GroupRequest request;
+    request.rename = false;
+    request.accept = [&](const std::string& name) {
+        store::CommandOutcome outcome;
+        if (!guarded([&] { outcome = store::CreateGroup(parentDir, name); }))
+            return false;
+        if (outcome.status == store::CommandOutcome::Status::Refused) {
+            questions_.tell(outcome.message, outcome.caption);
+            return false;
+        }
+        if (!outcome.done()) {
+            questions_.tell(outcome.message, outcome.caption, MessageIcon::Error);
+            return true;
+        }
+        auto* node = insertNode(parent, name, kKindGroup);
+        parent->setExpanded(true);
+        selectNode(node);
+        saveFile();
+        return true;
+    };
+    questions_.askGroupName(request);
+}
+
+void MainWindow::renameGroup() {
+    QTreeWidgetItem* node = selectedNode();
+    if (node == nullptr || node == root() || kindOf(node) == kKindItem || workspace_ == nullptr)
+        return;
+    const fs::path groupDir = nodePath(node);
+    GroupRequest request;
+    request.rename = true;
+    request.name = node->text(0).toStdString();
+    request.accept = [&](const std::string& name) {
+        store::CommandOutcome outcome;
+        if (!guarded([&] { outcome = store::RenameGroup(groupDir, name); }))
+            return false;
+        if (outcome.status == store::CommandOutcome::Status::Refused) {
+            questions_.tell(outcome.message, outcome.caption);
+            return false;
+        }
+        if (!outcome.done()) {
+            questions_.tell(outcome.message, outcome.caption, MessageIcon::Error);
+            return true; // the dialog closes; nothing changed
+        }
+        // Re-insert under the new name so that the siblings stay in order.
+        QTreeWidgetItem* parent = node->parent();
+        const bool expanded = node->isExpanded();
+        parent->removeChild(node);
+        node->setText(0, qs(name));
+        int at = 0;
+        while (at < parent->childCount() &&
+               !sortsBefore(name, parent->child(at)->text(0).toStdString()))
+            ++at;
+        parent->insertChild(at, node);
+        node->setExpanded(true);
+        (void)expanded;
+        selectNode(node);
+        saveFile();
+        return true;
+    };
+    questions_.askGroupName(request);
+}
+
+// ---- Delete ----
+
+void MainWindow::deleteSelected() {
+    QTreeWidgetItem* node = selectedNode();
+    if (node == nullptr || node == root() || workspace_ == nullptr)
+        return;
+    const auto kind = kindOf(node) == kKindItem ? store::NodeKind::Item : store::NodeKind::Group;
+    if (!questions_.confirm(store::DeleteQuestion(node->text(0).toStdString(), kind), kAppName))
+        return;
+    store::CommandOutcome outcome;
+    if (!guarded([&] { outcome = store::DeleteNode(workspace_->root(), nodePath(node)); }))
+        return;
+    if (!outcome.done()) {
+        if (!outcome.message.empty())
+            questions_.tell(outcome.message, outcome.caption, MessageIcon::Error);
+        return;
+    }
+    delete node;
+    saveFile();
+}
+
+void MainWindow::deleteAll() {
+    if (root() == nullptr || workspace_ == nullptr)
+        return;
+    if (!questions_.confirm(store::kDeleteAllQuestion, store::kDeleteAllCaption))
+        return;
+    store::CommandOutcome outcome;
+    if (!guarded([&] { outcome = store::DeleteAll(workspace_->root()); }))
+        return;
+    if (!outcome.done()) {
+        if (!outcome.message.empty())
+            questions_.tell(outcome.message, outcome.caption, MessageIcon::Error);
+        fillTree(); // show what is left
+        return;
+    }
+    tree_->clear();
+    auto* rootNode = insertNode(nullptr, kRootText, kKindGroup);
+    rootNode->setSelected(false);
+    selectNode(nullptr);
+    saveFile();
+}
+
+// ---- Find ----
+
+void MainWindow::findItem(const std::string& title) {
+    if (workspace_ == nullptr || root() == nullptr) {
+        questions_.tell(title.empty() ? store::kFindEmptyMessage : store::kFindNotFoundMessage,
+                        kAppName);
+        return;
+    }
+    store::FindResult r;
+    if (!guarded([&] { r = store::FindItem(workspace_->root(), title); }))
+        return;
+    if (r.node) {
+        QTreeWidgetItem* node = root();
+        for (const auto& part : *r.node) {
+            QTreeWidgetItem* next = nullptr;
+            for (int i = 0; i < node->childCount() && next == nullptr; ++i)
+                if (node->child(i)->text(0).toStdString() == part)
+                    next = node->child(i);
+            if (next == nullptr)
+                break;
+            node = next;
+        }
+        selectNode(node);
+        node->setExpanded(true);
+        tree_->scrollToItem(node);
+        if (kindOf(node) == kKindItem)
+            showItem(node);
+    }
+    if (!r.message.empty())
+        questions_.tell(r.message, kAppName);
+}
+
+// ---- Backup, generator, options ----
+
+void MainWindow::backupPasswordFile() {
+    store::StoreResult r;
+    if (!guarded([&] {
+            r = store::BackupPasswordFile(state_.currentFile, state_.currentUser, settings_,
+                                          paths_.defaultBackupDir());
+        }))
+        return;
+    if (!r.message.empty())
+        questions_.tell(r.message, r.caption);
+}
+
+void MainWindow::openGenerator() {
+    CRandomPasswordDlg dlg(CRandomPasswordDlg::Mode::Standalone, this);
+    dlg.exec();
+}
+
+namespace {
+
+// The options' "User List" page acts on the window's user list and the profile.
+class UserListAdapter : public UserListControl {
+public:
+    UserListAdapter(UserHistoryCombo& combo, fs::path profile)
+        : combo_(combo), profile_(std::move(profile)) {}
+    void SetMaxHistoryItems(int n) override { combo_.SetMaxHistoryItems(n); }
+    void ClearHistory() override {
+        IniFile profile(profile_);
+        combo_.ClearHistory(&profile);
+    }
+
+private:
+    UserHistoryCombo& combo_;
+    fs::path profile_;
+};
+
+} // namespace
+
+void MainWindow::openOptions() {
+    UserListAdapter adapter(*userList_, paths_.profileFile());
+    OptionsDialog dlg(
+        paths_, adapter,
+        [this](const std::string& title) {
+            return questions_.askFolder({title, {}});
+        },
+        this);
+    dlg.exec();
+}
 
 } // namespace vrx::app

@@ -1,5 +1,11 @@
 #include "app/QtModalQuestions.h"
 
+#include "accounts/AccountDialog.h"
+#include "accounts/LoginDialog.h"
+#include "store/GroupDialog.h"
+#include "store/ItemDialog.h"
+
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -48,32 +54,43 @@ bool QtModalQuestions::showMessage(const MessageRequest& request) {
     QMessageBox box(qtIcon(request.icon), qs(request.caption), qs(request.text),
                     request.buttons == MessageButtons::Ok ? QMessageBox::Ok
                                                           : QMessageBox::Ok | QMessageBox::Cancel,
-                    owner_);
+                    parentWidget());
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(request.buttons == MessageButtons::Ok ? QMessageBox::Ok
                                                               : QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
 }
 
-bool QtModalQuestions::askLogin(const LoginRequest&) {
-    return false;
+QWidget* QtModalQuestions::parentWidget() const {
+    // A box asked from inside a dialog belongs to that dialog, so that it shows above it.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return owner_;
 }
 
-bool QtModalQuestions::askAccount(const AccountRequest&) {
-    return false;
+bool QtModalQuestions::askLogin(const LoginRequest& request) {
+    accounts::LoginDialog dlg(request, parentWidget());
+    return dlg.exec() == QDialog::Accepted;
 }
 
-bool QtModalQuestions::askGroupName(const GroupRequest&) {
-    return false;
+bool QtModalQuestions::askAccount(const AccountRequest& request) {
+    accounts::AccountDialog dlg(request, parentWidget());
+    return dlg.exec() == QDialog::Accepted;
 }
 
-bool QtModalQuestions::askItem(const ItemRequest&) {
-    return false;
+bool QtModalQuestions::askGroupName(const GroupRequest& request) {
+    store::GroupDialog dlg(request, parentWidget());
+    return dlg.exec() == QDialog::Accepted;
+}
+
+bool QtModalQuestions::askItem(const ItemRequest& request) {
+    store::ItemDialog dlg(request, parentWidget());
+    return dlg.exec() == QDialog::Accepted;
 }
 
 std::optional<std::filesystem::path> QtModalQuestions::askOpenFile(const FileRequest& request) {
-    QFileDialog dlg(owner_, qs(request.caption), QString::fromStdString(request.directory.string()),
-                    qtFilter(request.filter));
+    QFileDialog dlg(parentWidget(), qs(request.caption),
+                    QString::fromStdString(request.directory.string()), qtFilter(request.filter));
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setDefaultSuffix(qs(request.defaultSuffix));
@@ -83,8 +100,8 @@ std::optional<std::filesystem::path> QtModalQuestions::askOpenFile(const FileReq
 }
 
 std::optional<std::filesystem::path> QtModalQuestions::askSaveFile(const FileRequest& request) {
-    QFileDialog dlg(owner_, qs(request.caption), QString::fromStdString(request.directory.string()),
-                    qtFilter(request.filter));
+    QFileDialog dlg(parentWidget(), qs(request.caption),
+                    QString::fromStdString(request.directory.string()), qtFilter(request.filter));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(qs(request.defaultSuffix));
     if (!request.proposedName.empty())
@@ -96,7 +113,7 @@ std::optional<std::filesystem::path> QtModalQuestions::askSaveFile(const FileReq
 
 std::optional<std::filesystem::path> QtModalQuestions::askFolder(const FolderRequest& request) {
     const QString dir = QFileDialog::getExistingDirectory(
-        owner_, qs(request.title), QString::fromStdString(request.initial.string()),
+        parentWidget(), qs(request.title), QString::fromStdString(request.initial.string()),
         QFileDialog::ShowDirsOnly);
     if (dir.isEmpty())
         return std::nullopt;

@@ -26,6 +26,7 @@ public:
     static QString qtFilter(const std::string& legacy);
 
 private:
+    QWidget* parentWidget() const;
     QPointer<QWidget> owner_;
 };
 

@@ -1,5 +1,7 @@
 #include "app/UserHistoryCombo.h"
 
+#include "common/IniText.h"
+
 namespace vrx::app {
 
 UserHistoryCombo::UserHistoryCombo(QWidget* parent) : QComboBox(parent) {
@@ -38,6 +40,17 @@ bool UserHistoryCombo::SaveHistory(IniFile& profile, bool addCurrent) {
 void UserHistoryCombo::ClearHistory(IniFile* profile) {
     history_.clear(profile);
     refresh();
+}
+
+bool UserHistoryCombo::selectName(const std::string& name) {
+    const auto& e = history_.entries();
+    for (std::size_t i = 0; i < e.size(); ++i)
+        if (iniNameEquals(e[i], name)) {
+            history_.setCurrentIndex(int(i));
+            refresh();
+            return true;
+        }
+    return false;
 }
 
 void UserHistoryCombo::SetMaxHistoryItems(int n) {

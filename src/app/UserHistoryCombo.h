@@ -19,6 +19,8 @@ public:
     bool SaveHistory(IniFile& profile, bool addCurrent = false);
     void ClearHistory(IniFile* profile);
     void SetMaxHistoryItems(int n);
+    // Shows the entry equal to `name` (ASCII case ignored); false when there is none.
+    bool selectName(const std::string& name);
 
     const UserHistory& history() const { return history_; }
 

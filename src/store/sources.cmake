@@ -25,3 +25,9 @@ list(APPEND VRX_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/GroupCommands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ItemCommands.cpp
 )
+
+# The item editor and the group dialog (Qt).
+list(APPEND VRX_GUI_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/GroupDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ItemDialog.cpp
+)
