@@ -4,6 +4,7 @@
 #include "common/FileUtil.h"
 #include "common/IniText.h"
 #include "crypto/RecordCipher.h"
+#include "store/CommentsText.h"
 #include "store/MaskPassword.h"
 #include "store/NameRules.h"
 #include "store/NodePath.h"
@@ -25,8 +26,12 @@ std::string itemPlainText(const ItemFields& f) {
     ini.writeString(kItemSection, "User Name", f.userName);
     ini.writeString(kItemSection, "Password", MaskPassword(f.password));
     ini.writeString(kItemSection, "Auto Fill", f.autoFill);
-    ini.writeString(kItemSection, "Comments", f.comments);
+    const bool multiLine = hasLineBreak(f.comments);
+    ini.writeString(kItemSection, "Comments",
+                    multiLine ? flattenLineBreaks(f.comments) : f.comments);
     ini.writeString(kItemSection, "Time", f.time);
+    if (multiLine)
+        ini.writeString(kItemSection, kCommentsTextKey, escapeLineBreaks(f.comments));
     return ini.text();
 }
 
@@ -41,7 +46,11 @@ ItemFields parseItemPlainText(std::string_view plain, const ItemReadOptions& o) 
     else
         f.password = o.missing.substr(0, kPasswordLength);
     f.autoFill = ini.getString(kItemSection, "Auto Fill", o.missing, o.autoFillLength);
-    f.comments = ini.getString(kItemSection, "Comments", o.missing, kCommentsLength);
+    if (ini.hasKey(kItemSection, kCommentsTextKey))
+        f.comments = unescapeLineBreaks(ini.getString(kItemSection, kCommentsTextKey, ""))
+                         .substr(0, kCommentsLength);
+    else
+        f.comments = ini.getString(kItemSection, "Comments", o.missing, kCommentsLength);
     f.time = ini.getString(kItemSection, "Time", o.missing, kTimeLength);
     return f;
 }

@@ -26,6 +26,11 @@ list(APPEND VRX_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ItemCommands.cpp
 )
 
+# Line breaks in item comments (kept beside the item file code, used by it).
+list(APPEND VRX_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/CommentsText.cpp
+)
+
 # The item editor and the group dialog (Qt).
 list(APPEND VRX_GUI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/GroupDialog.cpp
