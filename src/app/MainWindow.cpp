@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -85,6 +86,7 @@ void MainWindow::buildControls() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(8, 6, 8 + kNameStripWidth, 8);
     outer->setSpacing(6);
+    outer->setSizeConstraint(QLayout::SetMinimumSize);
 
     // Command strip along the top, minimise and close at its right end.
     auto* strip = new QHBoxLayout;
@@ -260,12 +262,18 @@ void MainWindow::buildControls() {
             showItem(now);
     });
 
+    // Ctrl+F goes to the search field, as in other desktop programs.
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        searchEdit_->setFocus(Qt::ShortcutFocusReason);
+        searchEdit_->selectAll();
+    });
+
     searchEdit_->installEventFilter(this);
     tree_->installEventFilter(this);
     tree_->viewport()->installEventFilter(this);
 
-    resize(760, 500);
-    setMinimumSize(680, 420);
+    resize(940, 540);
 }
 
 void MainWindow::buildMenus() {

@@ -7,6 +7,7 @@
 #include "common/AppPaths.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -71,5 +72,8 @@ int main(int argc, char** argv) {
     QObject::connect(&window, &QDialog::finished, &app, &QApplication::quit);
     window.initialise();
     window.show();
+    // Start-up timing (bench/app.cmake): end as soon as the window has been shown.
+    if (qEnvironmentVariableIsSet("VRX_QUIT_WHEN_SHOWN"))
+        QTimer::singleShot(0, &app, &QApplication::quit);
     return app.exec();
 }

@@ -13,6 +13,12 @@ list(APPEND VRX_GUI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/QtModalQuestions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UserHistoryCombo.cpp
 )
+# Desktop integration: the menu entry and the application icon.
+if(VRX_BUILD_GUI)
+    install(FILES ${CMAKE_SOURCE_DIR}/data/vaultrix.desktop DESTINATION share/applications)
+    install(FILES ${CMAKE_SOURCE_DIR}/data/vaultrix.svg
+            DESTINATION share/icons/hicolor/scalable/apps)
+endif()
 
 # Files of this subsystem; see src/CMakeLists.txt for the meaning of each list.
 list(APPEND VRX_CORE_SOURCES

@@ -306,8 +306,9 @@ TEST_F(ItemFlow, FindMatchesWholeTitlesIgnoringCaseAndReportsGroupsAndTheRoot) {
         EXPECT_EQ(q().messageTexts(), c.message.empty() ? std::vector<std::string>{}
                                                         : std::vector<std::string>{c.message})
             << c.search;
-        if (!c.selected.empty())
+        if (!c.selected.empty()) {
             EXPECT_EQ(selectedText(), c.selected) << c.search;
+        }
     }
     w().findItem("visa card");
     EXPECT_EQ(text(w().itemUserNameField()), "visa-user");
