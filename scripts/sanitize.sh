@@ -7,7 +7,9 @@ BUILD_DIR="${VRX_ASAN_BUILD_DIR:-build-asan}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVRX_SANITIZE=ON \
     -DVRX_BUILD_BENCH=OFF >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc)"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+# No strict_string_checks: libxkbcommon-x11 hands strndup buffers that are not NUL-terminated,
+# which that check reports inside the system library.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Qt and fontconfig keep process-lifetime caches that LeakSanitizer reports; our own code
 # is still checked.
