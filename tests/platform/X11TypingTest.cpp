@@ -6,9 +6,11 @@
 #include "platform/x11/X11Platform.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -37,6 +39,22 @@ bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return condition();
+}
+
+// Whether the window manager lists the window (our own list drops it sooner).
+bool clientListHas(Display* d, Window w) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_CLIENT_LIST", False), 0, 4096,
+                       False, XA_WINDOW, &type, &format, &count, &after, &data);
+    bool found = false;
+    for (unsigned long i = 0; data && i < count; ++i)
+        found = found || reinterpret_cast<unsigned long*>(data)[i] == w;
+    if (data)
+        XFree(data);
+    return found;
 }
 
 // A child process; killed on destruction if it is still running.
@@ -103,7 +121,8 @@ std::ostream& operator<<(std::ostream& out, const Received& r) {
 class Target {
 public:
     Target(const std::string& title, const fs::path& dir, X11Platform& x11)
-        : m_out(dir / (title + ".txt")), m_process({VRX_TYPING_TARGET, title, m_out.string()}) {
+        : m_x11(x11), m_out(dir / (title + ".txt")),
+          m_process({VRX_TYPING_TARGET, title, m_out.string()}) {
         const bool up = waitFor(
             [&] {
                 if (!fs::exists(m_out))
@@ -137,10 +156,18 @@ public:
             r.enters = std::atoi(enterLine.c_str() + 6);
         return r;
     }
+    ~Target() { close(); }
     WindowHandle handle() const { return m_handle; }
-    void close() { m_process.terminate(); }
+    // Ends the program and waits until the window manager has let go of its window: the
+    // next program may get the same window id, and a window manager that still holds the
+    // old one then never takes the new one.
+    void close() {
+        m_process.terminate();
+        waitFor([&] { return !clientListHas(m_x11.display(), m_handle); });
+    }
 
 private:
+    X11Platform& m_x11;
     fs::path m_out;
     Process m_process;
     WindowHandle m_handle = 0;

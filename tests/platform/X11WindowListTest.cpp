@@ -45,16 +45,36 @@ public:
                             static_cast<int>(latin1Name.size()));
         XSync(m_d, False);
     }
+    // Also waits until the window manager has let go of it: the next test's windows may
+    // get the same ids, and a window manager still holding one would not take the new one.
     void destroy() {
-        if (m_w) {
-            XDestroyWindow(m_d, m_w);
-            XSync(m_d, False);
-            m_w = 0;
-        }
+        if (!m_w)
+            return;
+        XDestroyWindow(m_d, m_w);
+        XSync(m_d, False);
+        const Window gone = m_w;
+        m_w = 0;
+        for (int i = 0; i < 300 && clientListHas(gone); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     WindowHandle handle() const { return m_w; }
 
 private:
+    bool clientListHas(Window w) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(m_d, DefaultRootWindow(m_d), XInternAtom(m_d, "_NET_CLIENT_LIST", False),
+                           0, 4096, False, XA_WINDOW, &type, &format, &count, &after, &data);
+        bool found = false;
+        for (unsigned long i = 0; data && i < count; ++i)
+            found = found || reinterpret_cast<unsigned long*>(data)[i] == w;
+        if (data)
+            XFree(data);
+        return found;
+    }
+
     Display* m_d;
     Window m_w = 0;
 };

@@ -132,8 +132,10 @@ std::string X11WindowList::readClass(Window window) {
 
 void X11WindowList::startTracking() {
     // Select before reading, so that no change between the two is missed.
-    // Substructure events also bring the clients' answers to pings.
-    XSelectInput(m_display.get(), m_display.root(), PropertyChangeMask | SubstructureNotifyMask);
+    // The (sub)structure masks also bring the clients' answers to pings: the protocol
+    // says substructure, Qt answers with structure.
+    XSelectInput(m_display.get(), m_display.root(),
+                 PropertyChangeMask | StructureNotifyMask | SubstructureNotifyMask);
     m_tracking = true;
     m_listDirty = true;
     m_activeDirty = true;
@@ -236,9 +238,33 @@ std::vector<X11WindowInfo> X11WindowList::topLevelWindows() {
     return result;
 }
 
+bool X11WindowList::focusIsIn(Window window) {
+    Display* d = m_display.get();
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    ErrorTrap trap(d);
+    for (int depth = 0; focus > PointerRoot && depth < 32; ++depth) {
+        if (focus == window)
+            return true;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, focus, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            return false;
+        focus = parent;
+    }
+    return false;
+}
+
 Window X11WindowList::activeWindow() {
     sync();
-    return m_active;
+    // Keys go where the input focus is; a window manager may call a window active while
+    // the focus fell back elsewhere (after the focused window closed, say).
+    return m_active && focusIsIn(m_active) ? m_active : 0;
 }
 
 bool X11WindowList::activate(Window window, std::chrono::milliseconds timeout) {
@@ -261,13 +287,24 @@ bool X11WindowList::activate(Window window, std::chrono::milliseconds timeout) {
     // The window manager switches asynchronously; keys sent before it did would land in
     // the old window.
     const auto deadline = std::chrono::steady_clock::now() + timeout;
+    auto focusAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
     for (;;) {
         sync();
         // The window manager may still name a window that was just destroyed.
         if (!m_entries.count(window))
             return false;
-        if (m_active == window)
-            return true;
+        if (m_active == window) {
+            if (focusIsIn(window))
+                return true;
+            // Active in the window manager's eyes, yet the focus is elsewhere: it will not
+            // move it again, so give the window the focus directly.
+            if (std::chrono::steady_clock::now() >= focusAt) {
+                ErrorTrap trap(d);
+                XSetInputFocus(d, window, RevertToParent, CurrentTime);
+                trap.failed();
+                focusAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+            }
+        }
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -32,7 +32,7 @@ public:
     X11WindowList& operator=(const X11WindowList&) = delete;
 
     std::vector<X11WindowInfo> topLevelWindows();
-    // _NET_ACTIVE_WINDOW, 0 when none.
+    // _NET_ACTIVE_WINDOW, when the input focus is in it; else 0.
     Window activeWindow();
     // Asks the window manager to activate `window` and waits (up to `timeout`) until it is
     // the active window; false when it did not become active (or is gone).
@@ -58,6 +58,7 @@ private:
     void startTracking();
     void readClientList();
     Window readActive();
+    bool focusIsIn(Window window);
 
     X11Display& m_display;
     Atom m_clientList, m_activeWindow, m_netWmName, m_utf8String, m_wmProtocols, m_netWmPing;
