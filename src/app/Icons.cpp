@@ -223,8 +223,14 @@ QIcon icon(Kind kind) {
     if (it != cache.end())
         return *it;
     QIcon ic;
-    for (int size : {16, 24, 32, 48, 64, 128})
-        ic.addPixmap(render(kind, size));
+    // Controls draw them at 16 pixels (32 on high-density screens); the application icon
+    // also goes to the window manager and the task bar.
+    if (kind == Kind::App)
+        for (int size : {16, 32, 64, 128})
+            ic.addPixmap(render(kind, size));
+    else
+        for (int size : {16, 32})
+            ic.addPixmap(render(kind, size));
     cache.insert(int(kind), ic);
     return ic;
 }
