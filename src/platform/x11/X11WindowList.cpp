@@ -173,12 +173,13 @@ Window X11WindowList::readActive() {
     return active.empty() ? 0 : active.front();
 }
 
-void X11WindowList::sync() {
+void X11WindowList::sync(bool roundTripDone) {
     Display* d = m_display.get();
     if (!m_tracking)
         startTracking();
     // One round trip: every change the server made before it is now in our queue.
-    XSync(d, False);
+    if (!roundTripDone)
+        XSync(d, False);
     while (XEventsQueued(d, QueuedAlready) > 0) {
         XEvent e;
         XNextEvent(d, &e);
@@ -239,10 +240,14 @@ std::vector<X11WindowInfo> X11WindowList::topLevelWindows() {
 }
 
 bool X11WindowList::focusIsIn(Window window) {
-    Display* d = m_display.get();
     Window focus = 0;
     int revert = 0;
-    XGetInputFocus(d, &focus, &revert);
+    XGetInputFocus(m_display.get(), &focus, &revert);
+    return focusIsIn(window, focus);
+}
+
+bool X11WindowList::focusIsIn(Window window, Window focus) {
+    Display* d = m_display.get();
     ErrorTrap trap(d);
     for (int depth = 0; focus > PointerRoot && depth < 32; ++depth) {
         if (focus == window)
@@ -261,10 +266,16 @@ bool X11WindowList::focusIsIn(Window window) {
 }
 
 Window X11WindowList::activeWindow() {
-    sync();
+    if (!m_tracking)
+        sync();
+    // Asking for the focus is the round trip that brings in every earlier event too.
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(m_display.get(), &focus, &revert);
+    sync(true);
     // Keys go where the input focus is; a window manager may call a window active while
     // the focus fell back elsewhere (after the focused window closed, say).
-    return m_active && focusIsIn(m_active) ? m_active : 0;
+    return m_active && focusIsIn(m_active, focus) ? m_active : 0;
 }
 
 bool X11WindowList::activate(Window window, std::chrono::milliseconds timeout) {

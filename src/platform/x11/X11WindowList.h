@@ -54,11 +54,12 @@ private:
         bool titleDirty = true;
         bool classDirty = true;
     };
-    void sync();
+    void sync(bool roundTripDone = false);
     void startTracking();
     void readClientList();
     Window readActive();
     bool focusIsIn(Window window);
+    bool focusIsIn(Window window, Window focus);
 
     X11Display& m_display;
     Atom m_clientList, m_activeWindow, m_netWmName, m_utf8String, m_wmProtocols, m_netWmPing;
