@@ -1,5 +1,7 @@
 #pragma once
 
+#include "autocomplete/SelectItemRequest.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -100,6 +102,13 @@ struct FolderRequest {
     std::filesystem::path initial; // may be empty
 };
 
+// How the hint before going into the notification area ("Hint:") was left.
+enum class HintAnswer {
+    Dismissed,         // closed without "Close": nothing is written
+    Close,             // "Close", "Don't show me this message again." not ticked
+    CloseDontShowAgain // "Close" with the box ticked
+};
+
 class ModalQuestions {
 public:
     virtual ~ModalQuestions() = default;
@@ -113,6 +122,9 @@ public:
     virtual std::optional<std::filesystem::path> askOpenFile(const FileRequest& request) = 0;
     virtual std::optional<std::filesystem::path> askSaveFile(const FileRequest& request) = 0;
     virtual std::optional<std::filesystem::path> askFolder(const FolderRequest& request) = 0;
+    virtual HintAnswer askHint() = 0;
+    // "Select a Password Item": true when it ended with "Auto Complete".
+    virtual bool askSelectItem(const autocomplete::SelectItemRequest& request) = 0;
 
     // Shorthands: an OK box, and an OK/Cancel box that returns true for OK.
     void tell(std::string text, std::string caption, MessageIcon icon = MessageIcon::Exclamation) {

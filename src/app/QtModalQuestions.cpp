@@ -2,6 +2,8 @@
 
 #include "accounts/AccountDialog.h"
 #include "accounts/LoginDialog.h"
+#include "app/HintDialog.h"
+#include "autocomplete/CSelectItemDlg.h"
 #include "store/GroupDialog.h"
 #include "store/ItemDialog.h"
 
@@ -118,6 +120,28 @@ std::optional<std::filesystem::path> QtModalQuestions::askFolder(const FolderReq
     if (dir.isEmpty())
         return std::nullopt;
     return std::filesystem::path(dir.toStdString());
+}
+
+HintAnswer QtModalQuestions::askHint() {
+    HintDialog hint(parentWidget());
+    hint.exec();
+    switch (hint.answer()) {
+    case HintDialog::Answer::Close:
+        return HintAnswer::Close;
+    case HintDialog::Answer::CloseDontShowAgain:
+        return HintAnswer::CloseDontShowAgain;
+    case HintDialog::Answer::Dismissed:
+        break;
+    }
+    return HintAnswer::Dismissed;
+}
+
+bool QtModalQuestions::askSelectItem(const autocomplete::SelectItemRequest& request) {
+    autocomplete::CSelectItemDlg dlg(request, parentWidget());
+    dlg.show();
+    dlg.raise();
+    dlg.activateWindow();
+    return dlg.exec() == QDialog::Accepted;
 }
 
 } // namespace vrx::app

@@ -21,6 +21,8 @@ public:
     std::optional<std::filesystem::path> askOpenFile(const FileRequest& request) override;
     std::optional<std::filesystem::path> askSaveFile(const FileRequest& request) override;
     std::optional<std::filesystem::path> askFolder(const FolderRequest& request) override;
+    HintAnswer askHint() override;
+    bool askSelectItem(const autocomplete::SelectItemRequest& request) override;
 
     // "VRX Files (*.vrx) |*.vrx||" -> "VRX Files (*.vrx)"; pairs separated by '|'.
     static QString qtFilter(const std::string& legacy);

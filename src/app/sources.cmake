@@ -22,6 +22,7 @@ endif()
 
 # Files of this subsystem; see src/CMakeLists.txt for the meaning of each list.
 list(APPEND VRX_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/AutoFillFlow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HelpFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
 )
@@ -54,6 +55,7 @@ list(APPEND VRX_GUI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/HintDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HotKeyNotifier.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuitSignals.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ShellPlatform.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TrayIcon.cpp
 )
 

@@ -41,7 +41,17 @@ public:
     struct Path {
         std::optional<std::filesystem::path> path; // nothing = Cancel
     };
-    using Step = std::variant<Confirm, Login, Account, Group, Item, Path>;
+    struct Hint {
+        HintAnswer answer = HintAnswer::Close;
+    };
+    // The select dialog: an optional click on an item ("Group/Sub/Title", as below the
+    // root), then presses of "Auto Complete", each with the box as it stands (nothing) or
+    // after typing a new text into it; "Exit" when no press was accepted.
+    struct SelectItem {
+        std::optional<std::string> click;
+        std::vector<std::optional<std::string>> submits;
+    };
+    using Step = std::variant<Confirm, Login, Account, Group, Item, Path, Hint, SelectItem>;
 
     void add(Step step) { script_.push_back(std::move(step)); }
     bool scriptDone() const { return script_.empty(); }
@@ -54,6 +64,9 @@ public:
     std::vector<ItemRequest> itemRequests;
     std::vector<FileRequest> fileRequests;
     std::vector<FolderRequest> folderRequests;
+    int hints = 0;
+    std::vector<autocomplete::SelectItemRequest> selectRequests;
+    std::vector<std::string> selectSequencesShown; // the box after the click
 
     // Texts of the messages shown so far, and a reset between phases of a test.
     std::vector<std::string> messageTexts() const {
@@ -70,6 +83,9 @@ public:
         itemRequests.clear();
         fileRequests.clear();
         folderRequests.clear();
+        hints = 0;
+        selectRequests.clear();
+        selectSequencesShown.clear();
     }
 
     bool showMessage(const MessageRequest& request) override {
@@ -131,6 +147,30 @@ public:
     std::optional<std::filesystem::path> askFolder(const FolderRequest& request) override {
         folderRequests.push_back(request);
         return take<Path>("folder dialog").path;
+    }
+
+    HintAnswer askHint() override {
+        ++hints;
+        return take<Hint>("hint dialog").answer;
+    }
+
+    bool askSelectItem(const autocomplete::SelectItemRequest& request) override {
+        selectRequests.push_back(request);
+        auto step = take<SelectItem>("select dialog");
+        std::string shown;
+        if (step.click) {
+            const std::filesystem::path rel(*step.click);
+            shown =
+                request.load(request.workspace / (rel.string() + ".itm"), rel.filename().string());
+        }
+        selectSequencesShown.push_back(shown);
+        for (const auto& submit : step.submits) {
+            if (submit)
+                shown = *submit;
+            if (request.accept(shown))
+                return true;
+        }
+        return false;
     }
 
 private:
