@@ -184,6 +184,8 @@ void MainWindow::runExitActions() {
         // Whatever it holds, also another program's content.
         if (QClipboard* clipboard = QGuiApplication::clipboard())
             clipboard->clear(QClipboard::Clipboard);
+        if (ShellPlatform::current().clearClipboard)
+            ShellPlatform::current().clearClipboard();
     }
     if (!state_.workspace.empty())
         store::DeleteTree(state_.workspace);

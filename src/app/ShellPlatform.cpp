@@ -1,6 +1,7 @@
 #include "app/ShellPlatform.h"
 
 #include "platform/SystemSleeper.h"
+#include "platform/x11/X11Clipboard.h"
 #include "platform/x11/X11GlobalHotKeys.h"
 #include "platform/x11/X11Platform.h"
 
@@ -29,6 +30,7 @@ ShellPlatform ShellPlatform::x11() {
         }
     };
     p.makeTyping = [] { return std::make_unique<X11Typing>(); };
+    p.clearClipboard = [] { platform::clearX11Clipboard(); };
     return p;
 }
 

@@ -16,6 +16,8 @@ struct ShellPlatform {
     std::function<std::unique_ptr<platform::GlobalHotKeys>()> makeHotKeys;
     // May throw or return null (no desktop): then a hot key does nothing.
     TypingPlatformFactory makeTyping;
+    // Empties the desktop's clipboard whoever holds it (the toolkit only gives up its own).
+    std::function<void()> clearClipboard;
 
     static ShellPlatform& current();
     static ShellPlatform x11();

@@ -9,6 +9,7 @@ list(APPEND VRX_CORE_SOURCES
 # The X11 backend of the platform interfaces.
 list(APPEND VRX_X11_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/x11/X11Display.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/x11/X11Clipboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/x11/X11GlobalHotKeys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/x11/X11Keyboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/x11/X11Platform.cpp
