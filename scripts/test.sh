@@ -10,4 +10,4 @@ scripts/fuzz.sh "${VRX_FUZZ_SECONDS:-60}"
 cd build
 # Display tests drive a real X server and window manager: a timing hiccup on a busy machine
 # gets a second and third try; a real fault fails all three.
-ctest --output-on-failure -j"$(nproc)" --repeat until-pass:3
+ctest --output-on-failure -j"$(nproc)" --repeat until-pass:3 --no-label-summary
