@@ -32,6 +32,20 @@ StoreResult damaged(const std::filesystem::path& path, const std::string& why) {
     return StoreResult::failure(Status::Damaged, which + " cannot be opened: " + why + ".");
 }
 
+// Unpacks beside the Workspace and swaps the result in, so a failure leaves it as it was.
+std::vector<EntryCache::FileId> unpackIntoWorkspace(Workspace& workspace,
+                                                    const std::vector<ArchiveEntry>& entries) {
+    const auto stagingDir = workspace.makeStagingDir();
+    try {
+        auto ids = unpackEntries(stagingDir, entries);
+        workspace.replaceWith(stagingDir);
+        return ids;
+    } catch (...) {
+        workspace.discardStaging();
+        throw;
+    }
+}
+
 } // namespace
 
 PasswordFile::PasswordFile(Workspace& workspace, crypto::RecordCipher& cipher)
@@ -101,14 +115,7 @@ StoreResult PasswordFile::openPasswordBytes(std::string_view fileBytes,
     // Only now does the file's content replace the Workspace.
     std::vector<EntryCache::FileId> ids;
     try {
-        const auto stagingDir = workspace_.makeStagingDir();
-        try {
-            ids = unpackEntries(stagingDir, entries);
-            workspace_.replaceWith(stagingDir);
-        } catch (...) {
-            workspace_.discardStaging();
-            throw;
-        }
+        ids = unpackIntoWorkspace(workspace_, entries);
     } catch (const std::exception& e) {
         return StoreResult::failure(Status::Failed, e.what());
     }
@@ -194,14 +201,7 @@ StoreResult PasswordFile::CreatePasswordFile(const std::string& userName,
         std::string error;
         if (!writeFileAtomically(path, writer.finish(), &error))
             return StoreResult::failure(Status::Failed, error);
-        const auto stagingDir = workspace_.makeStagingDir();
-        try {
-            ids = unpackEntries(stagingDir, entries);
-            workspace_.replaceWith(stagingDir);
-        } catch (...) {
-            workspace_.discardStaging();
-            throw;
-        }
+        ids = unpackIntoWorkspace(workspace_, entries);
     } catch (const std::exception& e) {
         return StoreResult::failure(Status::Failed, e.what());
     }
