@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # The daily loop of the real program on a desktop (run under with-xvfb.sh --tray):
-#   autofill-desktop-test.sh BIN_DIR TYPING_TARGET
+#   autofill-desktop-test.sh BIN_DIR TYPING_TARGET HOTKEY_PROBE
 # Another program's log-in form is in front; Super+A (then Alt+A) brings up "Select a Password
 # Item"; a click on the item and Enter ("Auto Complete" is the default button) type user name,
 # Tab, password, Enter into that form, and Vaultrix steps back into the notification area.
 # Locked, a double click on the tray icon and the hot key both ask for the access password
-# first. The tray menu's "Exit" leaves the dated backup and no Workspace behind.
+# first. The tray menu's "Exit" leaves the dated backup, an empty clipboard, free hot keys and
+# no Workspace behind.
 set -uo pipefail
 bin="$1"
 target_bin="$2"
-for tool in xdotool xwininfo; do
+probe="$3"
+for tool in xdotool xwininfo xclip; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -159,7 +161,10 @@ xdotool key alt+l
 tray_icon >/dev/null || die "no tray icon after Lock"
 autofill locked-super-a super+a locked
 
-# The tray menu's last entry is "Exit".
+# The tray menu's last entry is "Exit"; another program holds the clipboard meanwhile.
+printf 'secret text' | xclip -i -selection clipboard -loops 1 &
+clip=$!
+sleep 0.3
 icon=$(tray_icon) || die "no tray icon before Exit"
 xdotool mousemove --window "$icon" 11 11 click 3
 sleep 0.8
@@ -171,6 +176,11 @@ done
 check "tray menu Exit ends the program" bash -c "! kill -0 $app 2>/dev/null"
 wait "$app" 2>/dev/null
 app=""
+check "ClearClip=1: the clipboard is empty after Exit" \
+    test -z "$(timeout 3 xclip -o -selection clipboard 2>/dev/null)"
+kill "$clip" 2>/dev/null
+wait "$clip" 2>/dev/null
+check "the hot keys are free for other programs after Exit" "$probe"
 day_after=$(LC_ALL=C date +%b-%d-%Y)
 backup=""
 for day in "$day_before" "$day_after"; do
