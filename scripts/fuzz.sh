@@ -30,7 +30,9 @@ for t in "${targets[@]}"; do
     echo "== $t for ${seconds}s"
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-    if ! "$BUILD_DIR/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    # libFuzzer's timeout is wall-clock time: on a busy machine an input that takes a fraction
+    # of a second was seen to pass 10 s; 30 s still catches a hang within a short run.
+    if ! "$BUILD_DIR/fuzz/$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
             -print_final_stats=1 -artifact_prefix="$scratch/findings-$t/" \
             "$scratch/$t" >"$scratch/$t.log" 2>&1; then
         echo "FAIL: $t"
