@@ -161,3 +161,46 @@ TEST_F(MainWindowTrayTest, ClipboardIsClearedAtExitOnlyWhenClearClipIsOne) {
             << c.clearClip.value_or("(missing)");
     }
 }
+
+TEST_F(MainWindowTrayTest, SignedInAndLockedTheWayBackAsksForTheAccessPassword) {
+    questions.add(Step::Account{{{"anna", "pw1", "pw1", ""}}});
+    window->addUser();
+    ASSERT_EQ(window->state().currentUser, "anna");
+    const Seen lockedAway{false, true, kLockedTip, true};
+    const Seen shown{true, false, "", false};
+
+    struct Case {
+        Via via;
+        std::vector<std::string> tries; // Cancel when they run out
+        bool hintAfter;                 // "ShowHint" is "0": a refusal through "Open" locks anew
+        Seen after;
+    } cases[] = {
+        {Via::DoubleClick, {"pw1"}, false, shown},
+        {Via::OpenMenu, {"wrong", "pw1"}, false, shown},
+        {Via::DoubleClick, {"wrong"}, false, lockedAway},
+        {Via::OpenMenu, {"wrong"}, true, lockedAway},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.via == Via::DoubleClick ? "double click " : "Open ") +
+                     c.tries.back());
+        settings().writeString("Setting", "ShowHint", "1");
+        window->LockToTray();
+        ASSERT_EQ(seen(), lockedAway);
+        settings().writeString("Setting", "ShowHint", "0");
+        questions.hints = 0;
+        questions.add(Step::Login{c.tries});
+        if (c.hintAfter)
+            questions.add(Step::Hint{HintAnswer::Dismissed});
+
+        window->RestoreFromTray(c.via);
+        EXPECT_EQ(seen(), c.after);
+        EXPECT_EQ(questions.hints, c.hintAfter ? 1 : 0);
+        EXPECT_TRUE(questions.scriptDone());
+
+        if (c.after.locked) { // still the way back: the right password
+            questions.add(Step::Login{{"pw1"}});
+            window->RestoreFromTray(Via::DoubleClick);
+            EXPECT_EQ(seen(), shown);
+        }
+    }
+}
