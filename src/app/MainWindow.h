@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -25,6 +26,7 @@ class RecordCipher;
 namespace vrx::store {
 class Workspace;
 class PasswordFile;
+struct CommandOutcome;
 } // namespace vrx::store
 namespace vrx::accounts {
 class LoginBook;
@@ -176,6 +178,13 @@ private:
                     const std::string& sequence, const std::string& time,
                     const std::string& comments);
     ItemRequest itemRequest(bool modify);
+    // The item editor's OK: runs `command`; when done puts the item's node under `group` in
+    // place of `replaced` (if any), shows it and saves. False keeps the editor open.
+    bool commitItem(const ItemFields& f, QTreeWidgetItem* group, QTreeWidgetItem* replaced,
+                    const std::function<store::CommandOutcome()>& command);
+    // The group name dialog's OK: runs `command`; when it was not done, tells why and gives
+    // the dialog's answer (a refusal keeps it open for another name, a failure closes it).
+    std::optional<bool> groupCommandFailed(const std::function<store::CommandOutcome()>& command);
     // Runs a flow step, showing an unexpected failure (a damaged record, a full disk) as a
     // message instead of letting it end the program.
     bool guarded(const std::function<void()>& step);

@@ -183,19 +183,8 @@ void MainWindow::addItem() {
     const fs::path groupDir = nodePath(target);
     ItemRequest request = itemRequest(false);
     request.accept = [&](const ItemFields& f) {
-        store::CommandOutcome outcome;
-        if (!guarded([&] { outcome = store::AddItem(*cipher_, groupDir, toForm(f)); }))
-            return false;
-        if (!outcome.done()) {
-            questions_.tell(outcome.message, outcome.caption);
-            return false; // keep what was typed
-        }
-        auto* node = insertNode(target, f.title, kKindItem);
-        target->setExpanded(true);
-        selectNode(node);
-        showFields(f.userName, f.password, f.sequence, outcome.time, f.comments);
-        saveFile();
-        return true;
+        return commitItem(f, target, nullptr,
+                          [&] { return store::AddItem(*cipher_, groupDir, toForm(f)); });
     };
     questions_.askItem(request);
 }
@@ -218,23 +207,28 @@ void MainWindow::modifyItem() {
     request.initial.comments = stored.comments;
     request.initial.sequence = stored.autoFill;
     request.accept = [&](const ItemFields& f) {
-        store::CommandOutcome outcome;
-        if (!guarded([&] { outcome = store::ModifyItem(*cipher_, itemFile, toForm(f)); }))
-            return false;
-        if (!outcome.done()) {
-            questions_.tell(outcome.message, outcome.caption);
-            return false;
-        }
-        QTreeWidgetItem* group = node->parent();
-        delete node;
-        auto* fresh = insertNode(group, f.title, kKindItem);
-        group->setExpanded(true);
-        selectNode(fresh);
-        showFields(f.userName, f.password, f.sequence, outcome.time, f.comments);
-        saveFile();
-        return true;
+        return commitItem(f, node->parent(), node,
+                          [&] { return store::ModifyItem(*cipher_, itemFile, toForm(f)); });
     };
     questions_.askItem(request);
+}
+
+bool MainWindow::commitItem(const ItemFields& f, QTreeWidgetItem* group, QTreeWidgetItem* replaced,
+                            const std::function<store::CommandOutcome()>& command) {
+    store::CommandOutcome outcome;
+    if (!guarded([&] { outcome = command(); }))
+        return false;
+    if (!outcome.done()) {
+        questions_.tell(outcome.message, outcome.caption);
+        return false; // keep what was typed
+    }
+    delete replaced;
+    auto* node = insertNode(group, f.title, kKindItem);
+    group->setExpanded(true);
+    selectNode(node);
+    showFields(f.userName, f.password, f.sequence, outcome.time, f.comments);
+    saveFile();
+    return true;
 }
 
 void MainWindow::modifyCommand() {
@@ -261,17 +255,9 @@ void MainWindow::addGroup() {
     GroupRequest request;
     request.rename = false;
     request.accept = [&](const std::string& name) {
-        store::CommandOutcome outcome;
-        if (!guarded([&] { outcome = store::CreateGroup(parentDir, name); }))
-            return false;
-        if (outcome.status == store::CommandOutcome::Status::Refused) {
-            questions_.tell(outcome.message, outcome.caption);
-            return false;
-        }
-        if (!outcome.done()) {
-            questions_.tell(outcome.message, outcome.caption, MessageIcon::Error);
-            return true;
-        }
+        if (const auto answer =
+                groupCommandFailed([&] { return store::CreateGroup(parentDir, name); }))
+            return *answer;
         auto* node = insertNode(parent, name, kKindGroup);
         parent->setExpanded(true);
         selectNode(node);
@@ -290,20 +276,11 @@ void MainWindow::renameGroup() {
     request.rename = true;
     request.name = node->text(0).toStdString();
     request.accept = [&](const std::string& name) {
-        store::CommandOutcome outcome;
-        if (!guarded([&] { outcome = store::RenameGroup(groupDir, name); }))
-            return false;
-        if (outcome.status == store::CommandOutcome::Status::Refused) {
-            questions_.tell(outcome.message, outcome.caption);
-            return false;
-        }
-        if (!outcome.done()) {
-            questions_.tell(outcome.message, outcome.caption, MessageIcon::Error);
-            return true; // the dialog closes; nothing changed
-        }
+        if (const auto answer =
+                groupCommandFailed([&] { return store::RenameGroup(groupDir, name); }))
+            return *answer;
         // Re-insert under the new name so that the siblings stay in order.
         QTreeWidgetItem* parent = node->parent();
-        const bool expanded = node->isExpanded();
         parent->removeChild(node);
         node->setText(0, qs(name));
         int at = 0;
@@ -312,12 +289,27 @@ void MainWindow::renameGroup() {
             ++at;
         parent->insertChild(at, node);
         node->setExpanded(true);
-        (void)expanded;
         selectNode(node);
         saveFile();
         return true;
     };
     questions_.askGroupName(request);
+}
+
+std::optional<bool>
+MainWindow::groupCommandFailed(const std::function<store::CommandOutcome()>& command) {
+    store::CommandOutcome outcome;
+    if (!guarded([&] { outcome = command(); }))
+        return false;
+    if (outcome.status == store::CommandOutcome::Status::Refused) {
+        questions_.tell(outcome.message, outcome.caption);
+        return false;
+    }
+    if (!outcome.done()) {
+        questions_.tell(outcome.message, outcome.caption, MessageIcon::Error);
+        return true; // the dialog closes; nothing changed
+    }
+    return std::nullopt;
 }
 
 // ---- Delete ----

@@ -3,6 +3,7 @@
 // keyboard layout (see CMakeLists.txt): the expectations are the same for every layout.
 #include <gtest/gtest.h> // before Xlib, whose macros clash with gtest's names
 
+#include "WaitFor.h"
 #include "platform/x11/X11Platform.h"
 
 #include <X11/XKBlib.h>
@@ -29,17 +30,9 @@ using vrx::platform::X11Platform;
 
 extern char** environ;
 
-namespace {
+using vrx::test::waitFor;
 
-bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
-}
+namespace {
 
 // Whether the window manager lists the window (our own list drops it sooner).
 bool clientListHas(Display* d, Window w) {
@@ -163,7 +156,7 @@ public:
     // old one then never takes the new one.
     void close() {
         m_process.terminate();
-        waitFor([&] { return !clientListHas(m_x11.display(), m_handle); });
+        waitFor([&] { return !clientListHas(m_x11.display(), m_handle); }, 5000);
     }
 
 private:
@@ -326,7 +319,8 @@ TEST_F(X11TypingTest, BringsTheTargetBackWhenItLostTheFront) {
     Target other("Other window", m_dir, *m_x11);
     Target target("Login form", m_dir, *m_x11);
     Process cli(typeArgs("Login form", "abc<DELAY 2500>déf<TAB>ghi✓<ENTER>"));
-    ASSERT_TRUE(waitFor([&] { return target.received().first == "abc"; })) << target.received();
+    ASSERT_TRUE(waitFor([&] { return target.received().first == "abc"; }, 5000))
+        << target.received();
     // The user clicks into another window while the text waits.
     ASSERT_TRUE(m_x11->setForegroundWindow(other.handle()));
     EXPECT_EQ(cli.wait(), 0);
@@ -342,7 +336,8 @@ TEST_F(X11TypingTest, StopsWhenTheTargetClosesAndLeavesNoModifierDown) {
     Target other("Bystander", m_dir, *m_x11);
     Target target("Closing form", m_dir, *m_x11);
     Process cli(typeArgs("Closing form", "<SHIFT_LOCK>abc<DELAY 2500>def<TAB>ghi<ENTER>"));
-    ASSERT_TRUE(waitFor([&] { return target.received().first == "ABC"; })) << target.received();
+    ASSERT_TRUE(waitFor([&] { return target.received().first == "ABC"; }, 5000))
+        << target.received();
     EXPECT_FALSE(modifiersDown().empty()) << "Shift should be held by the text";
     target.close();
     EXPECT_EQ(cli.wait(), 1);

@@ -3,6 +3,7 @@
 // gtest first: Xlib defines macros (None, Bool) that clash with its names.
 #include <gtest/gtest.h>
 
+#include "WaitFor.h"
 #include "platform/x11/X11Platform.h"
 
 #include <X11/Xatom.h>
@@ -16,6 +17,8 @@
 
 using vrx::platform::WindowHandle;
 using vrx::platform::X11Platform;
+
+using vrx::test::waitFor;
 
 namespace {
 
@@ -79,16 +82,6 @@ private:
     Window m_w = 0;
 };
 
-bool waitFor(const std::function<bool()>& condition, int ms = 3000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
-}
-
 bool listed(X11Platform& x11, WindowHandle w) {
     auto all = x11.topLevelWindows();
     return std::find(all.begin(), all.end(), w) != all.end();
@@ -117,7 +110,7 @@ TEST_F(X11WindowListTest, TitlesAreWholeUtf8WithLatin1FallbackAndClassIsTheClass
     TestWindow latin1(m_other, "", "Caf\xe9 login", "SecondClass");
     X11Platform x11;
     ASSERT_TRUE(
-        waitFor([&] { return listed(x11, utf8.handle()) && listed(x11, latin1.handle()); }));
+        waitFor([&] { return listed(x11, utf8.handle()) && listed(x11, latin1.handle()); }, 3000));
     EXPECT_EQ(x11.windowText(utf8.handle()), longTitle);
     EXPECT_EQ(x11.windowText(latin1.handle()), "Café login");
     EXPECT_EQ(x11.windowClassName(utf8.handle()), "FirstClass");
@@ -129,7 +122,7 @@ TEST_F(X11WindowListTest, ListFollowsTitleChangesAndClosedWindowsAtOnce) {
     TestWindow a(m_other, "Before", "", "A");
     TestWindow b(m_other, "Other", "", "B");
     X11Platform x11;
-    ASSERT_TRUE(waitFor([&] { return listed(x11, a.handle()) && listed(x11, b.handle()); }));
+    ASSERT_TRUE(waitFor([&] { return listed(x11, a.handle()) && listed(x11, b.handle()); }, 3000));
     EXPECT_EQ(x11.windowText(a.handle()), "Before");
 
     // Every query answers for the moment it is made, without waiting.
@@ -145,7 +138,7 @@ TEST_F(X11WindowListTest, ActivationWaitsUntilTheWindowIsInFront) {
     TestWindow a(m_other, "First", "", "A");
     TestWindow b(m_other, "Second", "", "B");
     X11Platform x11;
-    ASSERT_TRUE(waitFor([&] { return listed(x11, a.handle()) && listed(x11, b.handle()); }));
+    ASSERT_TRUE(waitFor([&] { return listed(x11, a.handle()) && listed(x11, b.handle()); }, 3000));
     for (const TestWindow* w : {&a, &b, &a}) {
         ASSERT_TRUE(x11.setForegroundWindow(w->handle()));
         EXPECT_EQ(x11.foregroundWindow(), w->handle());
