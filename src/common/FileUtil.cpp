@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vrx {
@@ -16,6 +17,35 @@ bool readFileBytes(const std::filesystem::path& path, std::string& out) {
         return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
+}
+
+bool readFileBytes(const std::filesystem::path& path, std::string& out, struct stat& st) {
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok) {
+        out.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t got = 0;
+        while (ok) {
+            if (got == out.size())
+                out.resize(got + 4096); // the file grew since fstat
+            const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        out.resize(got);
+    }
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return ok;
 }
 
 namespace {
@@ -31,7 +61,7 @@ bool fail(std::string* errorText, const std::string& what, int err) {
 namespace {
 
 bool writeReplacing(const std::filesystem::path& path, std::string_view bytes,
-                    std::string* errorText, bool durable) {
+                    std::string* errorText, bool durable, bool keepMode = false) {
     const auto dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     // mkostemp picks a fresh name and tries again while one exists: files left by a killed
     // save, or made by a forked copy of this process, must not stop the next save.
@@ -40,6 +70,15 @@ bool writeReplacing(const std::filesystem::path& path, std::string_view bytes,
     if (fd < 0)
         return fail(errorText, "Cannot create a temporary file beside " + path.string(), errno);
     const std::filesystem::path tmp = tmpName;
+    struct stat old {};
+    // mkostemp makes the file 0600; a file the user shared with a group keeps its mode.
+    if (keepMode && ::stat(path.c_str(), &old) == 0 && (old.st_mode & 07777) != 0600 &&
+        ::fchmod(fd, old.st_mode & 07777) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail(errorText, "Cannot keep the mode of " + path.string(), err);
+    }
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -89,6 +128,27 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 bool replaceFile(const std::filesystem::path& path, std::string_view bytes,
                  std::string* errorText) {
     return writeReplacing(path, bytes, errorText, false);
+}
+
+std::filesystem::path resolveLinkTarget(const std::filesystem::path& path) {
+    std::filesystem::path p = path;
+    // As many hops as the kernel itself follows before it gives up with ELOOP.
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec)))
+            return p;
+        const auto next = std::filesystem::read_symlink(p, ec);
+        if (ec)
+            return p;
+        p = next.is_absolute() ? next : p.parent_path() / next;
+        p = p.lexically_normal();
+    }
+    return p;
+}
+
+bool writeFileThroughLink(const std::filesystem::path& path, std::string_view bytes,
+                          std::string* errorText) {
+    return writeReplacing(resolveLinkTarget(path), bytes, errorText, true, true);
 }
 
 } // namespace vrx

@@ -4,10 +4,16 @@
 #include <string>
 #include <string_view>
 
+struct stat;
+
 namespace vrx {
 
 // Reads a whole file; false when it cannot be opened or read.
 bool readFileBytes(const std::filesystem::path& path, std::string& out);
+
+// The same, also giving the identity (fstat) of the very file that was read; false with errno
+// set when it cannot be opened or read.
+bool readFileBytes(const std::filesystem::path& path, std::string& out, struct stat& st);
 
 // Writes bytes to a temporary file beside `path`, flushes it to disk and renames it over
 // `path`, so a reader sees the old or the new content and never a mix. On any failure the
@@ -20,5 +26,15 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 // crash may lose the change. For scratch files whose durable copy is written elsewhere.
 bool replaceFile(const std::filesystem::path& path, std::string_view bytes,
                  std::string* errorText = nullptr);
+
+// The file a chain of symlinks at `path` ends at (`path` itself when it is no symlink). A
+// relative link counts from the link's own directory.
+std::filesystem::path resolveLinkTarget(const std::filesystem::path& path);
+
+// writeFileAtomically for a file the user keeps: a symlink at `path` is followed and its
+// target replaced (the temporary file lies beside the target, so the rename stays within its
+// file system and the link keeps pointing at the new content), and the target keeps its mode.
+bool writeFileThroughLink(const std::filesystem::path& path, std::string_view bytes,
+                          std::string* errorText = nullptr);
 
 } // namespace vrx

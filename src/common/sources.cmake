@@ -2,6 +2,7 @@
 list(APPEND VRX_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/AppPaths.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EnglishTime.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileLock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileUtil.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IniFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IniText.cpp

@@ -13,18 +13,18 @@
 
 namespace vrx::store {
 
-namespace {
+namespace {} // namespace
 
-// Wider than any file system clock's step, so "clearly before" holds.
-constexpr std::int64_t kRacyMarginNs = 100'000'000;
-
-std::int64_t nowNs() {
+std::int64_t EntryCache::clockNs() {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
-} // namespace
+bool EntryCache::identityTrusted(const FileId& id, std::int64_t checkedAtNs,
+                                 std::int64_t marginNs) {
+    return id.mtimeNs + marginNs < checkedAtNs;
+}
 
 EntryCache::FileId EntryCache::idOf(const struct stat& st) {
     EntryCache::FileId id;
@@ -69,7 +69,7 @@ bool readFile(int dirFd, const char* name, std::string& out, struct stat& st) {
 
 void EntryCache::adopt(std::vector<ArchiveEntry> entries, const std::vector<FileId>& ids) {
     entries_.clear();
-    const std::int64_t now = nowNs();
+    const std::int64_t now = clockNs();
     for (std::size_t i = 0; i < entries.size() && i < ids.size(); ++i) {
         if (entries[i].isDirectory)
             continue;
@@ -87,7 +87,7 @@ std::vector<const ArchiveEntry*> EntryCache::collect(const std::filesystem::path
         throw StoreError("Cannot read the directory " + root.string() + ": " +
                          std::strerror(errno));
     try {
-        walk(fd, root, "", next, order, nowNs());
+        walk(fd, root, "", next, order, clockNs());
     } catch (...) {
         ::close(fd);
         throw;
@@ -130,7 +130,7 @@ void EntryCache::walk(int dirFd, const std::filesystem::path& dir, const std::st
         struct stat st {};
         if (old != entries_.end() && ::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
             idOf(st) == old->second.id &&
-            old->second.id.mtimeNs + kRacyMarginNs < old->second.checkedAtNs) {
+            identityTrusted(old->second.id, old->second.checkedAtNs)) {
             next.emplace(rel, std::move(old->second));
             entries_.erase(old);
             order.push_back(std::move(rel));

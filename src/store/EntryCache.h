@@ -40,6 +40,16 @@ public:
 
     static FileId idOf(const struct stat& st);
 
+    // The real-time clock in nanoseconds, the time base of checkedAtNs below.
+    static std::int64_t clockNs();
+    // Whether a file whose identity was `id` when its bytes were checked at `checkedAtNs` can
+    // be taken as unchanged while its identity stays `id`: its last write lay clearly before
+    // the check, so a later write would have moved the modification time. `marginNs` must
+    // exceed the file system's clock step (the Workspace's file systems keep nanoseconds; a
+    // file the user keeps may lie on one that counts in seconds).
+    static bool identityTrusted(const FileId& id, std::int64_t checkedAtNs,
+                                std::int64_t marginNs = 100'000'000);
+
 private:
     struct Cached {
         ArchiveEntry entry;

@@ -55,31 +55,37 @@ PasswordFile::~PasswordFile() = default;
 
 StoreResult PasswordFile::OpenPasswordFile(const std::filesystem::path& path,
                                            const LoginCallback& login,
-                                           const AfterLoginCallback& afterLogin) {
+                                           const AfterLoginCallback& afterLogin, OpenMode mode) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return StoreResult::failure(Status::NoFile);
-    // The file has to be writable too: the open ends by saving it.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return StoreResult::failure(Status::Failed,
-                                    "Cannot open " + path.string() + ": " + std::strerror(errno));
-    ::close(fd);
+    if (mode == OpenMode::Save) {
+        // The file has to be writable too: the open ends by saving it.
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            return StoreResult::failure(Status::Failed, "Cannot open " + path.string() + ": " +
+                                                            std::strerror(errno));
+        ::close(fd);
+    }
     std::string bytes;
+    struct stat st {};
     try {
-        if (!readFileBytes(path, bytes))
+        if (!readFileBytes(path, bytes, st))
             return StoreResult::failure(Status::Failed, "Cannot read " + path.string() + ": " +
                                                             std::strerror(errno));
     } catch (const std::bad_alloc&) {
         return StoreResult::failure(Status::Failed, "Alloc Memory Error");
     }
-    return openPasswordBytes(bytes, path, login, afterLogin);
+    openedId_ = EntryCache::idOf(st);
+    auto result = openPasswordBytes(bytes, path, login, afterLogin, mode);
+    openedId_ = {};
+    return result;
 }
 
 StoreResult PasswordFile::openPasswordBytes(std::string_view fileBytes,
                                             const std::filesystem::path& path,
                                             const LoginCallback& login,
-                                            const AfterLoginCallback& afterLogin) {
+                                            const AfterLoginCallback& afterLogin, OpenMode mode) {
     if (fileBytes.size() < kPasswordFileHeaderSize || fileBytes.substr(0, 3) != "VRX")
         return StoreResult::failure(Status::NotPasswordFile);
 
@@ -122,9 +128,12 @@ StoreResult PasswordFile::openPasswordBytes(std::string_view fileBytes,
     cache_->adopt(std::move(entries), ids);
     currentPath_ = path;
     currentUser_ = staged.userName;
+    forgetBase();
+    if (!path.empty())
+        rememberBase(saveTargetOf(path), std::string(fileBytes), openedId_);
     if (afterLogin)
         afterLogin();
-    if (path.empty())
+    if (path.empty() || mode == OpenMode::ReadOnly)
         return StoreResult::success();
     StoreResult saved = SavePasswordFile(path);
     // The file is open even when this save failed; its message still has to be shown.
@@ -139,7 +148,18 @@ StoreResult PasswordFile::SavePasswordFile() {
 StoreResult PasswordFile::SavePasswordFile(const std::filesystem::path& path) {
     if (path.empty())
         return StoreResult::failure(Status::Failed, "No password file is open.");
+    const auto target = saveTargetOf(path);
+    std::optional<FileLock> ownLock;
+    if (!holdsLockOn(target)) {
+        std::string why;
+        ownLock = FileLock::acquire(writersLockOf(target), kLockWait, &why);
+        if (!ownLock)
+            return StoreResult::failure(Status::Failed,
+                                        path.string() + " was not saved: " + why +
+                                            ". The change is kept here; the next save writes it.");
+    }
     std::string bytes;
+    std::string notice;
     try {
         const auto root = workspace_.root();
         struct stat st {};
@@ -147,6 +167,12 @@ StoreResult PasswordFile::SavePasswordFile(const std::filesystem::path& path) {
         if (::lstat((root / kUserRecordName).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             return StoreResult::failure(Status::Failed, "The Workspace holds no user.usr; " +
                                                             path.string() + " was not written.");
+        if (target == baseTarget_) {
+            std::string disk;
+            EntryCache::FileId diskId;
+            if (auto taken = takeInDiskChanges(target, notice, disk, diskId); !taken.ok())
+                return taken;
+        }
         std::vector<const ArchiveEntry*> entries;
         try {
             entries = cache_->collect(root);
@@ -166,10 +192,23 @@ StoreResult PasswordFile::SavePasswordFile(const std::filesystem::path& path) {
     } catch (const StoreError& e) {
         return StoreResult::failure(Status::Failed, e.what());
     }
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0 && old.st_nlink > 1)
+        notice += (notice.empty() ? "" : "\n") + target.string() +
+                  " had other hard links; they keep the previous content, because a save "
+                  "replaces the file.";
     std::string error;
-    if (!writeFileAtomically(path, bytes, &error))
+    if (!writeFileThroughLink(target, bytes, &error))
         return StoreResult::failure(Status::Failed, error);
-    return StoreResult::success();
+    if (target == baseTarget_ || path == currentPath_) {
+        struct stat now {};
+        rememberBase(target, std::move(bytes),
+                     ::stat(target.c_str(), &now) == 0 ? EntryCache::idOf(now)
+                                                       : EntryCache::FileId{});
+    }
+    StoreResult result = StoreResult::success();
+    result.notice = std::move(notice);
+    return result;
 }
 
 StoreResult PasswordFile::CreatePasswordFile(const std::string& userName,
@@ -199,9 +238,14 @@ StoreResult PasswordFile::CreatePasswordFile(const std::string& userName,
         if (!writer.add(user))
             return StoreResult::failure(Status::Failed, "Write Item into File Error");
         std::string error;
-        if (!writeFileAtomically(path, writer.finish(), &error))
+        std::string bytes = writer.finish();
+        if (!writeFileAtomically(path, bytes, &error))
             return StoreResult::failure(Status::Failed, error);
         ids = unpackIntoWorkspace(workspace_, entries);
+        struct stat st {};
+        forgetBase();
+        rememberBase(saveTargetOf(path), std::move(bytes),
+                     ::stat(path.c_str(), &st) == 0 ? EntryCache::idOf(st) : EntryCache::FileId{});
     } catch (const std::exception& e) {
         return StoreResult::failure(Status::Failed, e.what());
     }
@@ -214,6 +258,7 @@ StoreResult PasswordFile::CreatePasswordFile(const std::string& userName,
 }
 
 void PasswordFile::close() {
+    forgetBase();
     currentPath_.clear();
     currentUser_.clear();
     cache_->clear();

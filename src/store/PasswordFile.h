@@ -1,10 +1,14 @@
 #pragma once
 
+#include "common/FileLock.h"
+#include "store/EntryCache.h"
 #include "store/StoreResult.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,7 +19,6 @@ class RecordCipher;
 namespace vrx::store {
 
 class Workspace;
-class EntryCache;
 
 // The 19 bytes in front of the archive: the magic "VRX" and 16 fixed characters.
 inline constexpr std::string_view kPasswordFileHeader = "VRXR8pLw2QzN5tVb7Hd";
@@ -37,6 +40,15 @@ using LoginCallback = std::function<bool(const StagedLogin&)>;
 // the save that ends an open (the log-in bookkeeping stamps the account record here).
 using AfterLoginCallback = std::function<void()>;
 
+// Whether an open ends with the save that writes the log-in stamp (the desktop program and
+// changing commands) or leaves the file as it is (commands that only read).
+enum class OpenMode { Save, ReadOnly };
+
+// The file a save of `path` replaces: absolute, and a symlink's target.
+std::filesystem::path saveTargetOf(const std::filesystem::path& path);
+// Writers of one password file take this lock beside it (pass the save target).
+std::filesystem::path writersLockOf(const std::filesystem::path& passwordFile);
+
 // The open password file: the container on disk, the Workspace that holds its content and
 // the open-file state (current file path and user name).
 class PasswordFile {
@@ -50,16 +62,24 @@ public:
     // `login` accepted; then `afterLogin` runs and the file is saved once. On any failure or
     // a cancelled log-in the previous Workspace and state stay, and the file is not written.
     StoreResult OpenPasswordFile(const std::filesystem::path& path, const LoginCallback& login,
-                                 const AfterLoginCallback& afterLogin = {});
+                                 const AfterLoginCallback& afterLogin = {},
+                                 OpenMode mode = OpenMode::Save);
 
     // The same from the file's bytes (for the fuzzer and tests). `path` becomes the current
     // file path and is saved to, unless it is empty.
     StoreResult openPasswordBytes(std::string_view fileBytes, const std::filesystem::path& path,
                                   const LoginCallback& login,
-                                  const AfterLoginCallback& afterLogin = {});
+                                  const AfterLoginCallback& afterLogin = {},
+                                  OpenMode mode = OpenMode::Save);
 
     // Packs the whole Workspace and replaces the file at `path` atomically. On failure the
     // previous file stays byte for byte and the result carries the message to show.
+    //
+    // No lost update: the save holds the writers' lock, and when the file is the one loaded
+    // but another writer changed it since, that change is first merged into the Workspace
+    // entry by entry (see mergeEntries); the result's notice says what was merged. A symlink
+    // is followed and its target replaced, which keeps its mode; a target with other hard
+    // links is named in the notice.
     StoreResult SavePasswordFile(const std::filesystem::path& path);
     // Saves to the current file path.
     StoreResult SavePasswordFile();
@@ -72,6 +92,24 @@ public:
                                    const std::filesystem::path& passwordDir,
                                    const AfterLoginCallback& afterLogin = {});
 
+    // Takes the writers' lock of `path` and keeps it until releaseLock() (a command that
+    // reads, changes and saves holds it throughout); saves of that file use it meanwhile.
+    StoreResult holdLock(const std::filesystem::path& path,
+                         std::chrono::milliseconds wait = kLockWait);
+    void releaseLock();
+
+    // True when the open file on disk is no longer what this program read or wrote last
+    // (another writer saved it, a sync tool replaced it, it is gone). Cheap while the file's
+    // identity is unchanged: a stat.
+    bool changedOnDisk() const;
+
+    // Takes another writer's changes into the Workspace as a save would, without writing the
+    // file; the notice says what was merged. For an idle program that noticed changedOnDisk().
+    StoreResult refreshFromDisk();
+
+    // How long a save waits for another writer to finish.
+    static constexpr std::chrono::milliseconds kLockWait{10'000};
+
     bool isOpen() const { return !currentPath_.empty(); }
     const std::filesystem::path& currentPath() const { return currentPath_; }
     const std::string& currentUser() const { return currentUser_; }
@@ -81,11 +119,31 @@ public:
     void close();
 
 private:
+    bool holdsLockOn(const std::filesystem::path& target) const;
+    // Reads the file at `target` and, when it is not what was loaded, merges its changes into
+    // the Workspace; `disk` gets the bytes read (empty when the file is gone), `diskId` the
+    // identity of the file they came from.
+    StoreResult takeInDiskChanges(const std::filesystem::path& target, std::string& notice,
+                                  std::string& disk, EntryCache::FileId& diskId);
+    void rememberBase(const std::filesystem::path& target, std::string bytes,
+                      const EntryCache::FileId& id);
+    void forgetBase();
+
     Workspace& workspace_;
     crypto::RecordCipher& cipher_;
     std::unique_ptr<EntryCache> cache_;
     std::filesystem::path currentPath_;
     std::string currentUser_;
+
+    // The file as last read or written by this program, to tell a change made elsewhere.
+    std::filesystem::path baseTarget_;
+    std::string baseBytes_;
+    mutable EntryCache::FileId baseId_;
+    mutable std::int64_t baseCheckedAtNs_ = 0;
+    EntryCache::FileId openedId_; // identity of the bytes an open is working on
+
+    std::optional<FileLock> heldLock_;
+    std::filesystem::path heldLockTarget_;
 };
 
 } // namespace vrx::store

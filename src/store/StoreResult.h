@@ -22,6 +22,9 @@ struct StoreResult {
     Status status = Status::Ok;
     std::string message;
     std::string caption;
+    // What the user should know although the operation went through (changes merged from
+    // another writer, a hard link the save had to break); empty when there is nothing.
+    std::string notice;
 
     bool ok() const { return status == Status::Ok; }
     explicit operator bool() const { return ok(); }
@@ -31,7 +34,7 @@ struct StoreResult {
                                std::string caption = kProductCaption) {
         if (message.empty())
             caption.clear();
-        return {s, std::move(message), std::move(caption)};
+        return {s, std::move(message), std::move(caption), {}};
     }
 };
 

@@ -7,12 +7,14 @@ list(APPEND VRX_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DeleteTree.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DirListing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EntryCache.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EntryMerge.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ItemFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MaskPassword.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MemoryZipIo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NameRules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NodePath.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PasswordFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PasswordFileSync.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TreeScan.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Unpack.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Workspace.cpp

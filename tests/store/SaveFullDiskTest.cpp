@@ -99,7 +99,8 @@ void failedSaveThenGoodSave(PasswordFile& pf, const Workspace& ws, const std::st
     }
     EXPECT_EQ(readFile(path), before);
     for (const auto& e : fs::directory_iterator(path.parent_path()))
-        EXPECT_EQ(e.path().filename(), "anna.vrx") << "left behind: " << e.path();
+        if (e.path() != writersLockOf(path))
+            EXPECT_EQ(e.path().filename(), "anna.vrx") << "left behind: " << e.path();
     EXPECT_EQ(readFile(ws.root() / "Mail.itm"), item);
 
     const auto again = pf.SavePasswordFile();

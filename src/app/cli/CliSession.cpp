@@ -20,6 +20,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A command waits this long for another writer of its file (the desktop program saves in
+// moments; another command may be waiting for its user to type a password).
+constexpr std::chrono::milliseconds kCommandLockWait{60'000};
+
 // A fresh directory only this user can enter, below the per-user Workspace parent, which
 // must itself be a real directory of this user (it may lie in a shared temporary directory).
 fs::path makePrivateDir(const fs::path& parent) {
@@ -67,7 +71,7 @@ const fs::path& CliSession::root() const {
     return workspace_->root();
 }
 
-bool CliSession::open(const fs::path& file, PasswordInput& passwords) {
+bool CliSession::open(const fs::path& file, PasswordInput& passwords, store::OpenMode mode) {
     const auto path = fs::absolute(file).lexically_normal();
     bool wrongPassword = false;
     const auto login = [&](const store::StagedLogin& staged) {
@@ -81,10 +85,12 @@ bool CliSession::open(const fs::path& file, PasswordInput& passwords) {
         return false;
     };
     const auto afterLogin = [&] { recordLogin(file_->currentUser(), path); };
-    const auto result = file_->OpenPasswordFile(path, login, afterLogin);
+    const auto result = file_->OpenPasswordFile(path, login, afterLogin, mode);
     if (result.ok()) {
         if (!result.message.empty()) // open, but the save that ends an open failed
             err_ << result.message << "\n";
+        if (!result.notice.empty())
+            err_ << result.notice << "\n";
         return true;
     }
     if (wrongPassword)
@@ -113,6 +119,8 @@ void CliSession::recordLogin(const std::string& userName, const fs::path& file) 
 
 bool CliSession::save() {
     const auto result = file_->SavePasswordFile();
+    if (!result.notice.empty())
+        err_ << result.notice << "\n";
     if (!result.ok())
         err_ << (result.message.empty() ? "vaultrix-cli: the password file was not saved"
                                         : result.message)
@@ -142,7 +150,17 @@ int runOnOpenFile(CliContext& ctx, const FileCommandSpec& spec, const FileComman
         return 2;
     PasswordInput passwords(ctx.in, ctx.err, opts->flag("password-stdin"));
     CliSession session(ctx.err);
-    if (!session.open(opts->positionals().front(), passwords))
+    const auto& file = opts->positionals().front();
+    if (spec.access == FileAccess::Change) {
+        const auto locked = session.file().holdLock(fs::absolute(file), kCommandLockWait);
+        if (!locked.ok()) {
+            ctx.err << locked.message << " Nothing was changed.\n";
+            return 1;
+        }
+    }
+    const auto mode =
+        spec.access == FileAccess::Change ? store::OpenMode::Save : store::OpenMode::ReadOnly;
+    if (!session.open(file, passwords, mode))
         return 1;
     return body(ctx, session, *opts, passwords);
 }

@@ -6,6 +6,7 @@
 #include "app/cli/PasswordInput.h"
 #include "common/AppPaths.h"
 #include "crypto/RecordCipher.h"
+#include "store/PasswordFile.h"
 
 #include <filesystem>
 #include <functional>
@@ -16,7 +17,6 @@
 #include <string>
 
 namespace vrx::store {
-class PasswordFile;
 class Workspace;
 } // namespace vrx::store
 
@@ -37,7 +37,9 @@ public:
     // password is checked against the staged account record (a wrong one counts as a failed
     // attempt), then the log-in bookkeeping runs and the file is saved once. False (with the
     // reason on stderr) when the file is not opened.
-    bool open(const std::filesystem::path& file, PasswordInput& passwords);
+    // With OpenMode::ReadOnly the file is not written at all.
+    bool open(const std::filesystem::path& file, PasswordInput& passwords,
+              store::OpenMode mode = store::OpenMode::Save);
 
     // The bookkeeping after a sign-in to `file` (or the creation of it), as the desktop
     // application keeps it: the account record's log-in stamp, setting.set and the user list.
@@ -68,11 +70,17 @@ private:
 // always allowed), checks that there are `positionals` of them (the file first), opens the
 // file in a session of its own and runs `body`, which saves when it changes something.
 // Usage errors exit with 2, other failures with 1.
+//
+// A command that changes the file holds the writers' lock from before it reads the file until
+// it has saved, so two commands never work on the same version; one that only reads takes no
+// lock and never writes the file.
+enum class FileAccess { Change, Read };
 struct FileCommandSpec {
     std::string usage;
     std::size_t positionals;
     std::set<std::string> flags;
     std::set<std::string> valued;
+    FileAccess access = FileAccess::Change;
 };
 using FileCommandBody =
     std::function<int(CliContext&, CliSession&, const CliOptions&, PasswordInput&)>;

@@ -97,7 +97,7 @@ const char* kLsUsage = "Usage: vaultrix-cli ls FILE [--json] [--password-stdin]\
                        "Lists every group (ending in /) and item by its full path, sorted.\n";
 
 int runLs(CliContext& ctx) {
-    return runOnOpenFile(ctx, {kLsUsage, 1, {"json"}, {}},
+    return runOnOpenFile(ctx, {kLsUsage, 1, {"json"}, {}, FileAccess::Read},
                          [](CliContext& ctx, CliSession& s, const CliOptions& o, PasswordInput&) {
                              std::vector<std::pair<std::string, bool>> entries;
                              collect(store::ScanTree(s.root()), "", entries);
@@ -126,7 +126,7 @@ const char* kShowUsage =
     "--show-password is given.\n";
 
 int runShow(CliContext& ctx) {
-    return runOnOpenFile(ctx, {kShowUsage, 2, {"show-password", "json"}, {}},
+    return runOnOpenFile(ctx, {kShowUsage, 2, {"show-password", "json"}, {}, FileAccess::Read},
                          [](CliContext& ctx, CliSession& s, const CliOptions& o, PasswordInput&) {
                              const auto& item = o.positionals()[1];
                              const auto file = findItemFile(s.root(), splitStorePath(item));
@@ -287,7 +287,7 @@ const char* kFindUsage =
     "Prints the full path of the first item titled TITLE (whole title, any letter case).\n";
 
 int runFind(CliContext& ctx) {
-    return runOnOpenFile(ctx, {kFindUsage, 2, {}, {}},
+    return runOnOpenFile(ctx, {kFindUsage, 2, {}, {}, FileAccess::Read},
                          [](CliContext& ctx, CliSession& s, const CliOptions& o, PasswordInput&) {
                              const auto r = store::FindItem(s.root(), o.positionals()[1]);
                              if (!r.message.empty())
@@ -307,7 +307,7 @@ const char* kBackupUsage =
 
 int runBackup(CliContext& ctx) {
     return runOnOpenFile(
-        ctx, {kBackupUsage, 1, {}, {"dir"}},
+        ctx, {kBackupUsage, 1, {}, {"dir"}, FileAccess::Read},
         [](CliContext& ctx, CliSession& s, const CliOptions& o, PasswordInput&) {
             IniFile settings(s.paths().settingsFile());
             if (const auto dir = o.value("dir")) {

@@ -1,0 +1,71 @@
+#include "common/FileLock.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+
+namespace vrx {
+
+FileLock::FileLock(FileLock&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) {
+    other.fd_ = -1;
+}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = other.fd_;
+        path_ = std::move(other.path_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0)
+        ::close(fd_); // closing the last descriptor of the open file releases the lock
+}
+
+std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockFile,
+                                          std::chrono::milliseconds wait, std::string* errorText) {
+    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errorText)
+            *errorText = "Cannot lock " + lockFile.string() + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (true) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return FileLock(fd, lockFile);
+        const int err = errno;
+        if (err != EWOULDBLOCK && err != EINTR) {
+            ::close(fd);
+            if (errorText)
+                *errorText = "Cannot lock " + lockFile.string() + ": " + std::strerror(err);
+            return std::nullopt;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::close(fd);
+            if (errorText)
+                *errorText = "another program holds " + lockFile.string();
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+std::optional<FileLock> FileLock::tryAdopt(int fd) {
+    if (fd < 0)
+        return std::nullopt;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return FileLock(fd, {});
+}
+
+} // namespace vrx
