@@ -287,8 +287,9 @@ TEST_F(PasswordFileTest, FailedSaveKeepsThePreviousFileAndTheNextSaveWritesTheCh
     EXPECT_FALSE(r.message.empty());
     EXPECT_EQ(readFile(path), saved);
     for (const auto& e : fs::directory_iterator(path.parent_path()))
-        if (e.path() != writersLockOf(path))
+        if (e.path() != writersLockOf(path)) {
             EXPECT_EQ(e.path().filename(), "anna.vrx") << "left behind: " << e.path();
+        }
 
     ASSERT_TRUE(pf.SavePasswordFile().ok());
     EXPECT_NE(zipListing(path).find("second.itm"), std::string::npos);

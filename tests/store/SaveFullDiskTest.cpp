@@ -99,8 +99,9 @@ void failedSaveThenGoodSave(PasswordFile& pf, const Workspace& ws, const std::st
     }
     EXPECT_EQ(readFile(path), before);
     for (const auto& e : fs::directory_iterator(path.parent_path()))
-        if (e.path() != writersLockOf(path))
+        if (e.path() != writersLockOf(path)) {
             EXPECT_EQ(e.path().filename(), "anna.vrx") << "left behind: " << e.path();
+        }
     EXPECT_EQ(readFile(ws.root() / "Mail.itm"), item);
 
     const auto again = pf.SavePasswordFile();
