@@ -10,6 +10,7 @@ PACKAGES=(
     libssl-dev libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils x11-xkb-utils openbox trayer xclip
     clang libclang-rt-14-dev zip unzip python3 imagemagick
+    libxml2-dev libcsv-dev keepassxc
 )
 
 missing=()

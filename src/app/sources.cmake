@@ -40,6 +40,7 @@ list(APPEND VRX_CLI_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/cli/StoreCommands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cli/StorePaths.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cli/KeysTypeCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cli/TransferCommands.cpp
 )
 
 # Qt Widgets files of the desktop application.

@@ -12,11 +12,11 @@ constexpr std::array<char32_t, 32> kCp1252High{
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-char32_t fromCp1252(unsigned char b) {
+} // namespace
+
+char32_t windows1252CodePoint(unsigned char b) {
     return (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : b;
 }
-
-} // namespace
 
 Utf8Char decodeUtf8Char(std::string_view text, std::size_t pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
@@ -32,18 +32,18 @@ Utf8Char decodeUtf8Char(std::string_view text, std::size_t pos) {
     } else if ((lead & 0xF8) == 0xF0) {
         length = 4, cp = lead & 0x07, minimum = 0x10000;
     } else {
-        return {fromCp1252(lead), 1};
+        return {windows1252CodePoint(lead), 1};
     }
     if (pos + length > text.size())
-        return {fromCp1252(lead), 1};
+        return {windows1252CodePoint(lead), 1};
     for (std::size_t k = 1; k < length; ++k) {
         const auto b = static_cast<unsigned char>(text[pos + k]);
         if ((b & 0xC0) != 0x80)
-            return {fromCp1252(lead), 1};
+            return {windows1252CodePoint(lead), 1};
         cp = (cp << 6) | (b & 0x3F);
     }
     if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return {fromCp1252(lead), 1};
+        return {windows1252CodePoint(lead), 1};
     return {cp, length};
 }
 

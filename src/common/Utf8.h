@@ -18,6 +18,10 @@ struct Utf8Char {
 // byte is ever lost or makes the decoder fail.
 Utf8Char decodeUtf8Char(std::string_view text, std::size_t pos);
 
+// The character a Windows-1252 byte stands for (the five unassigned bytes keep their C1
+// code point).
+char32_t windows1252CodePoint(unsigned char byte);
+
 // The UTF-8 form of a code point (U+FFFD for values that are not scalar values).
 std::string encodeUtf8(char32_t codePoint);
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "transfer/ImportEntry.h"
+#include "transfer/Importer.h"
+#include "transfer/TransferFormat.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace vrx::crypto {
+class RecordCipher;
+}
+
+namespace vrx::transfer {
+
+// The reader of `format` over `file`.
+std::unique_ptr<EntrySource> openEntrySource(const std::filesystem::path& file,
+                                             TransferFormat format, ImportProgress progress = {});
+
+// Reads the whole file and works out what an import into `targetDir` would do, writing
+// nothing. Bad input throws TransferError.
+ImportSummary planImport(const std::filesystem::path& file, TransferFormat format,
+                         const std::filesystem::path& targetDir, ImportProgress progress = {});
+
+// Imports the file into the Workspace group `targetDir`. On bad input, a failed write or a
+// cancel, everything it wrote is removed again before the TransferError goes up, so the
+// Workspace is as it was. The caller saves the password file once afterwards.
+ImportSummary importInto(const std::filesystem::path& file, TransferFormat format,
+                         const std::filesystem::path& targetDir, crypto::RecordCipher& cipher,
+                         ImportProgress progress = {});
+
+} // namespace vrx::transfer
