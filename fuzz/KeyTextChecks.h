@@ -3,8 +3,8 @@
 
 #include "autocomplete/KeyTextParser.h"
 #include "platform/Keyboard.h"
-#include "platform/RecordingPlatform.h"
 #include "platform/VirtualKey.h"
+#include "support/RecordingPlatform.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include "autocomplete/KeyStrokeSender.h"
 #include "autocomplete/KeyTextParser.h"
 #include "common/Utf8.h"
-#include "platform/RecordingPlatform.h"
+#include "support/RecordingPlatform.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -9,7 +9,7 @@ PACKAGES=(
     libx11-dev libxcb1-dev libxtst-dev libxkbcommon-dev
     libssl-dev libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils x11-xkb-utils openbox trayer xclip
-    clang libclang-rt-14-dev zip unzip python3 imagemagick
+    clang clang-format libclang-rt-14-dev zip unzip python3 imagemagick
     libxml2-dev libcsv-dev keepassxc
 )
 

@@ -10,7 +10,9 @@ IniText IniFile::load() const {
     return IniText(bytes);
 }
 
-bool IniFile::save(const IniText& ini) const { return writeFileAtomically(path_, ini.text()); }
+bool IniFile::save(const IniText& ini) const {
+    return writeFileAtomically(path_, ini.text());
+}
 
 std::string IniFile::getString(std::string_view section, std::string_view key,
                                std::string_view defaultValue, std::size_t maxLength) const {
@@ -25,8 +27,7 @@ std::vector<std::string> IniFile::keys(std::string_view section) const {
     return load().keys(section);
 }
 
-bool IniFile::writeString(std::string_view section, std::string_view key,
-                          std::string_view value) {
+bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
     auto ini = load();
     ini.writeString(section, key, value);
     return save(ini);

@@ -98,8 +98,8 @@ bool IniText::findSection(const std::vector<Line>& ls, std::string_view section,
     return false;
 }
 
-bool IniText::findKey(const std::vector<Line>& ls, std::string_view section,
-                      std::string_view key, std::size_t& index) const {
+bool IniText::findKey(const std::vector<Line>& ls, std::string_view section, std::string_view key,
+                      std::size_t& index) const {
     std::size_t header = 0, endLine = 0;
     if (!findSection(ls, section, header, endLine))
         return false;
@@ -157,8 +157,7 @@ bool IniText::hasKey(std::string_view section, std::string_view key) const {
     return findKey(ls, section, key, idx);
 }
 
-void IniText::writeString(std::string_view section, std::string_view key,
-                          std::string_view value) {
+void IniText::writeString(std::string_view section, std::string_view key, std::string_view value) {
     const auto ls = lines();
     std::size_t idx = 0;
     if (findKey(ls, section, key, idx)) {

@@ -43,9 +43,9 @@ public:
 
 private:
     struct Line {
-        std::size_t begin;   // offset of the line in text_
-        std::size_t end;     // offset of its terminator (or text end)
-        std::size_t next;    // offset of the following line
+        std::size_t begin; // offset of the line in text_
+        std::size_t end;   // offset of its terminator (or text end)
+        std::size_t next;  // offset of the following line
     };
     std::vector<Line> lines() const;
     std::string_view lineText(const Line& l) const;

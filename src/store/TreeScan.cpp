@@ -14,20 +14,6 @@ char lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool siblingLess(const TreeNode& a, const TreeNode& b) {
-    const bool less =
-        std::lexicographical_compare(a.text.begin(), a.text.end(), b.text.begin(), b.text.end(),
-                                     [](char x, char y) { return lower(x) < lower(y); });
-    const bool greater =
-        std::lexicographical_compare(b.text.begin(), b.text.end(), a.text.begin(), a.text.end(),
-                                     [](char x, char y) { return lower(x) < lower(y); });
-    if (less || greater)
-        return less;
-    if (a.text != b.text)
-        return a.text < b.text;
-    return a.kind < b.kind; // a group and an item of the same name: the group first
-}
-
 bool hasItemExtension(const std::string& name) {
     if (name.size() < 4)
         return false;
@@ -53,10 +39,24 @@ void scanInto(int dirFd, TreeNode& parent) {
             parent.children.push_back({std::move(c.name), NodeKind::Item, {}});
         }
     }
-    std::sort(parent.children.begin(), parent.children.end(), siblingLess);
+    std::sort(parent.children.begin(), parent.children.end(), SiblingLess);
 }
 
 } // namespace
+
+bool SiblingLess(const TreeNode& a, const TreeNode& b) {
+    const bool less =
+        std::lexicographical_compare(a.text.begin(), a.text.end(), b.text.begin(), b.text.end(),
+                                     [](char x, char y) { return lower(x) < lower(y); });
+    const bool greater =
+        std::lexicographical_compare(b.text.begin(), b.text.end(), a.text.begin(), a.text.end(),
+                                     [](char x, char y) { return lower(x) < lower(y); });
+    if (less || greater)
+        return less;
+    if (a.text != b.text)
+        return a.text < b.text;
+    return a.kind < b.kind; // a group and an item of the same name: the group first
+}
 
 TreeNode ScanTree(const std::filesystem::path& workspaceRoot) {
     TreeNode root{kRootNodeText, NodeKind::Group, {}};

@@ -22,4 +22,7 @@ struct TreeNode {
 // regard to ASCII letter case, ties by bytes, then groups before items.
 TreeNode ScanTree(const std::filesystem::path& workspaceRoot);
 
+// The sibling order of the tree (texts and kinds only; children are not looked at).
+bool SiblingLess(const TreeNode& a, const TreeNode& b);
+
 } // namespace vrx::store

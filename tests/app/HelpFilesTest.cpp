@@ -1,4 +1,4 @@
-#include "app/HelpFiles.h"
+#include "session/HelpFiles.h"
 
 #include <gtest/gtest.h>
 

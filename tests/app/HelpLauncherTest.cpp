@@ -1,8 +1,8 @@
-#include "app/HelpLauncher.h"
+#include "gui/HelpLauncher.h"
 #include "QtTestApp.h"
-#include "app/AboutDialog.h"
-#include "app/HelpFiles.h"
-#include "app/HelpViewer.h"
+#include "gui/AboutDialog.h"
+#include "gui/HelpViewer.h"
+#include "session/HelpFiles.h"
 
 #include "BuildInfo.h"
 

@@ -1,8 +1,8 @@
-#include "app/OptionsDialog.h"
+#include "gui/OptionsDialog.h"
 #include "QtTestApp.h"
-#include "app/UserListControl.h"
 #include "common/FileUtil.h"
 #include "common/IniFile.h"
+#include "gui/UserListControl.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "session/Settings.h"
 #include "common/FileUtil.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The shell's small Qt parts on their own: the hint, the tray icon and the quit signals.
 #include "QtTestApp.h"
-#include "app/HintDialog.h"
-#include "app/QuitSignals.h"
-#include "app/TrayIcon.h"
+#include "gui/HintDialog.h"
+#include "gui/QuitSignals.h"
+#include "gui/TrayIcon.h"
 
 #include <QAction>
 #include <QCheckBox>

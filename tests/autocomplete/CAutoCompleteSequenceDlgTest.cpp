@@ -1,4 +1,4 @@
-#include "autocomplete/CAutoCompleteSequenceDlg.h"
+#include "gui/CAutoCompleteSequenceDlg.h"
 #include "../app/QtTestApp.h"
 
 #include <QLineEdit>

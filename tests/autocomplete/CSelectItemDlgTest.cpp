@@ -1,5 +1,6 @@
-#include "autocomplete/CSelectItemDlg.h"
+#include "gui/CSelectItemDlg.h"
 #include "../app/QtTestApp.h"
+#include "gui/PasswordTree.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,7 +31,8 @@ protected:
         char tmpl[] = "/tmp/vrx-select-XXXXXX";
         ws = ::mkdtemp(tmpl);
         fs::create_directories(ws / "Mail" / "Old");
-        for (const char* f : {"Mail/gmail.itm", "bank.itm", "user.usr", "Mail/tmp.tmp"})
+        // "bank.ITM": written where letter case is ignored; it is an item all the same.
+        for (const char* f : {"Mail/gmail.itm", "bank.ITM", "user.usr", "Mail/tmp.tmp"})
             std::ofstream(ws / f) << "x";
     }
     void TearDown() override { fs::remove_all(ws); }
@@ -55,7 +57,7 @@ protected:
     }
     static void clickLabel(CSelectItemDlg& dlg, QTreeWidgetItem* node) {
         dlg.tree()->scrollToItem(node);
-        dlg.treeClick(dlg.hitRect(node).center());
+        dlg.treeClick(vrx::gui::PasswordTree::hitRect(dlg.tree(), node).center());
     }
 };
 
@@ -87,6 +89,10 @@ TEST_F(CSelectItemDlgTest, ClickOnAnItemLoadsItsFileAndShowsTheSequence) {
     EXPECT_EQ(loads[0].first, ws / "Mail" / "gmail.itm");
     EXPECT_EQ(loads[0].second, "gmail");
     EXPECT_EQ(dlg.sequenceEdit()->text(), QStringLiteral("<UserName><TAB>gmail"));
+
+    clickLabel(dlg, find(dlg.tree(), "bank"));
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[1].first, ws / "bank.ITM");
 }
 
 TEST_F(CSelectItemDlgTest, ClickOnAGroupOrBesideTheLabelEmptiesTheBoxAndLoadsNothing) {
@@ -98,10 +104,11 @@ TEST_F(CSelectItemDlgTest, ClickOnAGroupOrBesideTheLabelEmptiesTheBoxAndLoadsNot
         const char* what;
         QPoint pos;
     } cases[] = {
-        {"group", dlg.hitRect(find(dlg.tree(), "Mail")).center()},
-        {"root", dlg.hitRect(dlg.tree()->topLevelItem(0)).center()},
+        {"group", vrx::gui::PasswordTree::hitRect(dlg.tree(), find(dlg.tree(), "Mail")).center()},
+        {"root", vrx::gui::PasswordTree::hitRect(dlg.tree(), dlg.tree()->topLevelItem(0)).center()},
         {"right of the label",
-         QPoint(dlg.hitRect(bank).right() + 40, dlg.hitRect(bank).center().y())},
+         QPoint(vrx::gui::PasswordTree::hitRect(dlg.tree(), bank).right() + 40,
+                vrx::gui::PasswordTree::hitRect(dlg.tree(), bank).center().y())},
         {"below the last node", QPoint(10, dlg.tree()->viewport()->height() - 3)},
     };
     for (const auto& c : cases) {

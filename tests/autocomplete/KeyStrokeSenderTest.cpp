@@ -1,5 +1,5 @@
 #include "autocomplete/KeyStrokeSender.h"
-#include "platform/RecordingPlatform.h"
+#include "support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 

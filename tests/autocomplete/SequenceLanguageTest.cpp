@@ -1,8 +1,8 @@
 #include "autocomplete/AutoCompleteSequence.h"
 #include "autocomplete/KeyNameTable.h"
 #include "autocomplete/KeyTextParser.h"
-#include "platform/RecordingPlatform.h"
 #include "platform/UsKeyboardLayout.h"
+#include "support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "common/IniFile.h"
 #include "common/IniText.h"
+#include "common/IniFile.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -50,7 +50,12 @@ TEST(IniText, ReadsIntegersLikeThePrivateProfile) {
     struct Case {
         const char* value;
         int expected;
-    } cases[] = {{"42", 42}, {"  7xyz", 7}, {"-3", -3}, {"+5", 5}, {"abc", 0}, {"", 0},
+    } cases[] = {{"42", 42},
+                 {"  7xyz", 7},
+                 {"-3", -3},
+                 {"+5", 5},
+                 {"abc", 0},
+                 {"", 0},
                  {"99999999999", 2147483647}};
     for (const auto& c : cases) {
         IniText ini;

@@ -1,4 +1,4 @@
-#include "generator/CRandomPasswordDlg.h"
+#include "gui/CRandomPasswordDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>

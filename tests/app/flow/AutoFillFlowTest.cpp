@@ -1,10 +1,10 @@
 // The hot-key handler from the press to the typing, with scripted dialogs and a recorded
 // desktop: which window gets the focus, what is asked, what is typed, where the window goes.
-#include "app/AutoFillFlow.h"
-#include "app/testing/ScriptedQuestions.h"
+#include "session/AutoFillFlow.h"
 #include "crypto/RecordCipher.h"
-#include "platform/RecordingPlatform.h"
 #include "store/ItemFile.h"
+#include "support/RecordingPlatform.h"
+#include "support/ScriptedQuestions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/UserHistory.h"
+#include "session/UserHistory.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // Lock, minimise and restore through the notification area, the hint before it, and the
 // exit actions, on the offscreen platform with scripted dialogs.
 #include "../QtTestApp.h"
-#include "app/MainWindow.h"
-#include "app/ShellPlatform.h"
-#include "app/TrayIcon.h"
-#include "app/testing/ScriptedQuestions.h"
 #include "common/IniFile.h"
+#include "gui/MainWindow.h"
+#include "gui/ShellPlatform.h"
+#include "gui/TrayIcon.h"
+#include "support/ScriptedQuestions.h"
 
 #include <QAction>
 #include <QClipboard>

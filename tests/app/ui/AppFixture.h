@@ -1,9 +1,9 @@
 #pragma once
 
 // A main window over a private home directory, driven by scripted answers.
-#include "app/MainWindow.h"
-#include "app/testing/ScriptedQuestions.h"
 #include "common/IniFile.h"
+#include "gui/MainWindow.h"
+#include "support/ScriptedQuestions.h"
 
 #include <QLineEdit>
 #include <QTreeWidget>

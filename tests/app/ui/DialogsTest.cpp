@@ -1,9 +1,9 @@
 // The dialogs behind ModalQuestions: captions per mode, refusals that keep the input, and the
 // item editor's own buttons.
-#include "accounts/AccountDialog.h"
-#include "accounts/LoginDialog.h"
-#include "store/GroupDialog.h"
-#include "store/ItemDialog.h"
+#include "gui/AccountDialog.h"
+#include "gui/GroupDialog.h"
+#include "gui/ItemDialog.h"
+#include "gui/LoginDialog.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+#include <cstdio>
+
 namespace vrx::app::testing {
 namespace {
 
@@ -122,6 +124,62 @@ TEST_F(ItemFlow, ModifyFillsTheEditorFromTheFileAllowsCaseOnlyRenameAndRefusesTa
 
     reopen();
     EXPECT_EQ(childTexts(w().root()), (std::vector<std::string>{"MAIL", "Web"}));
+}
+
+TEST_F(ItemFlow, AnItemFileInUpperCaseIsShownModifiedAndKeptAsOneItem) {
+    addItem("Web", "me", "secret");
+    fs::rename(ws() / "Web.itm", ws() / "Web.ITM"); // as written where case is ignored
+    w().fillTree();
+    select({"Web"});
+    w().treeClick(w().tree()->visualItemRect(node({"Web"})).center());
+    EXPECT_EQ(text(w().itemUserNameField()), "me");
+
+    q().clearRecords();
+    q().add(Q::Item{{[](ItemFields& f) { f.userName = "me2"; }}});
+    w().modifyItem();
+    ASSERT_EQ(q().itemRequests.size(), 1u);
+    EXPECT_EQ(q().itemRequests[0].initial.password, "secret");
+    EXPECT_TRUE(q().messageTexts().empty());
+    reopen();
+    EXPECT_EQ(childTexts(w().root()), (std::vector<std::string>{"Web"}));
+    select({"Web"});
+    w().treeClick(w().tree()->visualItemRect(node({"Web"})).center());
+    EXPECT_EQ(text(w().itemUserNameField()), "me2");
+}
+
+// With another record key in the settings, what the window writes is read with that same
+// key by everything else: the auto-fill flow's reader and the command-line tool.
+class RecordKeyFlow : public AppFixture {};
+
+TEST_F(RecordKeyFlow, ItemsAreWrittenWithTheConfiguredRecordKey) {
+    fs::create_directories(paths_.settingsFile().parent_path());
+    ASSERT_TRUE(settings().writeString("Setting", "RecordKey", "Another key"));
+    start();
+    createAccount("anna", "pw");
+    q().add(Q::Item{{[](ItemFields& f) {
+        f.title = "Shop";
+        f.userName = "buyer";
+        f.password = f.retype = "s3cret";
+    }}});
+    w().addItem();
+    crypto::RecordCipher configured("Another key");
+    EXPECT_EQ(store::ReadItem(configured, paths_.workspaceDir() / "Shop.itm",
+                              store::ItemReadOptions::viewer())
+                  .password,
+              "s3cret");
+
+    const std::string command = "printf 'pw\\n' | VRX_HOME='" + home_.string() + "' '" +
+                                VRX_BIN_DIR + "/vaultrix-cli' show '" +
+                                w().state().currentFile.string() +
+                                "' Shop --show-password --password-stdin 2>&1";
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p))
+            out += buf;
+        ::pclose(p);
+    }
+    EXPECT_NE(out.find("Password: s3cret"), std::string::npos) << out;
 }
 
 TEST_F(ItemFlow, ClickingAnItemShowsItsFieldsMaskedAndTheRootLeavesThemAlone) {

@@ -1,6 +1,6 @@
 // The main window's controls, captions, tooltips and menus as the user sees them.
-#include "app/MainWindow.h"
-#include "app/testing/ScriptedQuestions.h"
+#include "gui/MainWindow.h"
+#include "support/ScriptedQuestions.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 // driven end to end through the main window with scripted answers.
 #include "AppFixture.h"
 
-#include "app/UserHistoryCombo.h"
 #include "common/IniText.h"
+#include "gui/UserHistoryCombo.h"
 #include "store/PasswordFile.h"
 
 #include <QLineEdit>

@@ -1,0 +1,109 @@
+// vaultrix-cli commands on the account of a password file: create and passwd.
+#include "accounts/AccountForm.h"
+#include "accounts/UserRecord.h"
+#include "cli/CliSession.h"
+#include "store/NameRules.h"
+#include "store/PasswordFile.h"
+
+#include <ostream>
+
+namespace vrx::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The account dialog's checks, then what the command line adds: the name becomes a file name
+// and the password must survive the record's line structure.
+std::string newAccountProblem(const std::string& userName, const PasswordInput::NewPassword& p) {
+    auto message = accounts::CheckAccountFields(userName, p.password, p.retyped);
+    if (!message.empty())
+        return message;
+    if (const auto why = store::nameProblem(userName); !why.empty())
+        return "vaultrix-cli: the user name cannot be used: " + why;
+    return passwordProblem(p.password);
+}
+
+const char* kCreateUsage =
+    "Usage: vaultrix-cli create FILE --user NAME [--hint TEXT] [--password-stdin]\n"
+    "Creates a password file owned by NAME. The access password is asked for twice, or read\n"
+    "once from standard input with --password-stdin. An existing FILE is not replaced.\n";
+
+int runCreate(CliContext& ctx) {
+    const auto opts = parseCommandLine(ctx, kCreateUsage, 1, {}, {"user", "hint"});
+    if (!opts)
+        return 2;
+    const auto path = fs::absolute(opts->positionals().front()).lexically_normal();
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(path, ec))) {
+        ctx.err << "vaultrix-cli: " << path.string() << " exists; it is not replaced\n";
+        return 1;
+    }
+    const auto userName = opts->value("user").value_or("");
+    PasswordInput passwords(ctx.in, ctx.err, opts->flag("password-stdin"));
+    const auto password = passwords.readNew("New access password: ", "Retype access password: ");
+    if (!password)
+        return 1;
+    if (const auto problem = newAccountProblem(userName, *password); !problem.empty()) {
+        ctx.err << problem << "\n";
+        return 1;
+    }
+
+    CliSession s(ctx.err);
+    const auto record = accounts::MakeUserRecord(s.cipher(), userName, password->password,
+                                                 opts->value("hint").value_or(""));
+    // The container makes {dir}/{user}.vrx; it is made in the session's own directory and
+    // then saved where asked. As in the desktop application the file keeps the creation stamp;
+    // the log-in bookkeeping follows once the file exists, so setting.set never names a file
+    // that was not written.
+    const auto made = s.file().CreatePasswordFile(userName, record, s.scratchDir());
+    if (!made.ok()) {
+        ctx.err << (made.message.empty() ? "vaultrix-cli: the password file was not created"
+                                         : made.message)
+                << "\n";
+        return 1;
+    }
+    const auto saved = s.file().SavePasswordFile(path);
+    if (!saved.ok()) {
+        ctx.err << saved.message << "\n";
+        return 1;
+    }
+    s.recordLogin(userName, path);
+    return 0;
+}
+
+const char* kPasswdUsage =
+    "Usage: vaultrix-cli passwd FILE [--hint TEXT] [--password-stdin]\n"
+    "Changes the access password (and the hint with --hint). The current password and then\n"
+    "the new one are asked for, or read as two lines of standard input.\n";
+
+int runPasswd(CliContext& ctx) {
+    return runOnOpenFile(
+        ctx, {kPasswdUsage, 1, {}, {"hint"}},
+        [](CliContext& ctx, CliSession& s, const CliOptions& o, PasswordInput& passwords) {
+            const auto record = accounts::ReadUserRecord(s.cipher(), s.root());
+            const auto password =
+                passwords.readNew("New access password: ", "Retype new access password: ");
+            if (!password)
+                return 1;
+            auto problem = accounts::CheckAccountFields(record.userName, password->password,
+                                                        password->retyped);
+            if (problem.empty())
+                problem = passwordProblem(password->password);
+            if (!problem.empty()) {
+                ctx.err << problem << "\n";
+                return 1;
+            }
+            accounts::RewriteUserRecord(s.cipher(), s.root(), record.userName, password->password,
+                                        o.value("hint").value_or(record.hint));
+            return s.save() ? 0 : 1;
+        });
+}
+
+const CliRegistrar kCreate{
+    {"create", "create a password file and its owner's account", kCreateUsage, runCreate}};
+const CliRegistrar kPasswd{{"passwd", "change the access password", kPasswdUsage, runPasswd}};
+
+} // namespace
+
+} // namespace vrx::cli

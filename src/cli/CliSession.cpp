@@ -1,0 +1,171 @@
+#include "cli/CliSession.h"
+
+#include "accounts/Login.h"
+#include "accounts/UserRecord.h"
+#include "common/IniFile.h"
+#include "crypto/RecordKeySetting.h"
+#include "session/UserHistory.h"
+#include "store/DeleteTree.h"
+#include "store/PasswordFile.h"
+#include "store/StoreError.h"
+#include "store/Workspace.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vrx::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A command waits this long for another writer of its file (the desktop program saves in
+// moments; another command may be waiting for its user to type a password).
+constexpr std::chrono::milliseconds kCommandLockWait{60'000};
+
+// A fresh directory only this user can enter, below the per-user Workspace parent, which
+// must itself be a real directory of this user (it may lie in a shared temporary directory).
+fs::path makePrivateDir(const fs::path& parent) {
+    std::error_code ec;
+    fs::create_directories(parent, ec);
+    struct stat st {};
+    if (::lstat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        throw store::StoreError("The workspace directory " + parent.string() +
+                                " is missing, not a directory or not yours; refused.");
+    if ((st.st_mode & 077) != 0 && ::chmod(parent.c_str(), 0700) != 0)
+        throw store::StoreError("Cannot make " + parent.string() + " private");
+    std::string pattern = (parent / "cli-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw store::StoreError("Cannot create a workspace in " + parent.string() + ": " +
+                                std::strerror(errno));
+    return pattern;
+}
+
+} // namespace
+
+CliSession::CliSession(std::ostream& err)
+    : err_(err), paths_(AppPaths::resolve(currentExecutablePath())),
+      privateDir_(makePrivateDir(paths_.workspaceParent)), book_(paths_.settingsFile()),
+      cipher_(crypto::recordKeyFromSettings(IniFile(paths_.settingsFile()))) {
+    try {
+        workspace_ = std::make_unique<store::Workspace>(privateDir_, "Vrx");
+        file_ = std::make_unique<store::PasswordFile>(*workspace_, cipher_);
+        fs::create_directory(scratchDir());
+    } catch (...) {
+        std::error_code ec;
+        fs::remove_all(privateDir_, ec);
+        throw;
+    }
+}
+
+CliSession::~CliSession() {
+    file_.reset();
+    if (workspace_)
+        workspace_->remove();
+    workspace_.reset();
+    std::error_code ec;
+    fs::remove_all(privateDir_, ec);
+}
+
+const fs::path& CliSession::root() const {
+    return workspace_->root();
+}
+
+bool CliSession::open(const fs::path& file, PasswordInput& passwords, store::OpenMode mode) {
+    const auto path = fs::absolute(file).lexically_normal();
+    bool wrongPassword = false;
+    const auto login = [&](const store::StagedLogin& staged) {
+        const auto record = accounts::UserRecordFromText(staged.userRecordPlain);
+        const auto typed = passwords.read("Access password for " + staged.userName + ": ");
+        if (!typed)
+            return false;
+        if (accounts::CheckLogin(record, staged.userName, *typed, book_))
+            return true;
+        wrongPassword = true;
+        return false;
+    };
+    const auto afterLogin = [&] { recordLogin(file_->currentUser(), path); };
+    const auto result = file_->OpenPasswordFile(path, login, afterLogin, mode);
+    if (result.ok()) {
+        if (!result.message.empty()) // open, but the save that ends an open failed
+            err_ << result.message << "\n";
+        if (!result.notice.empty())
+            err_ << result.notice << "\n";
+        return true;
+    }
+    if (wrongPassword)
+        err_ << accounts::kWrongPasswordMessage << "\n";
+    else if (!result.message.empty())
+        err_ << result.message << "\n";
+    else if (result.status == store::StoreResult::Status::NoFile)
+        err_ << "vaultrix-cli: no password file at " << path.string() << "\n";
+    else if (result.status == store::StoreResult::Status::NotPasswordFile)
+        err_ << "vaultrix-cli: " << path.string() << " is not a password file\n";
+    else if (result.status != store::StoreResult::Status::Cancelled)
+        err_ << "vaultrix-cli: cannot open " << path.string() << "\n";
+    return false;
+}
+
+void CliSession::recordLogin(const std::string& userName, const fs::path& file) {
+    accounts::RecordLogin(cipher_, root(), userName, file.string(), book_);
+    std::error_code ec;
+    fs::create_directories(paths_.profileDir, ec);
+    IniFile profile(paths_.profileFile());
+    app::UserHistory users;
+    users.load(profile);
+    users.add(userName);
+    users.save(profile);
+}
+
+bool CliSession::save() {
+    const auto result = file_->SavePasswordFile();
+    if (!result.notice.empty())
+        err_ << result.notice << "\n";
+    if (!result.ok())
+        err_ << (result.message.empty() ? "vaultrix-cli: the password file was not saved"
+                                        : result.message)
+             << "\n";
+    return result.ok();
+}
+
+std::optional<CliOptions> parseCommandLine(CliContext& ctx, const std::string& usage,
+                                           std::size_t positionals, std::set<std::string> flags,
+                                           const std::set<std::string>& valued) {
+    flags.insert("password-stdin");
+    CliOptions opts(ctx.args, flags, valued);
+    std::string problem = opts.error();
+    if (problem.empty() && opts.positionals().size() != positionals)
+        problem =
+            "expected " + std::to_string(positionals) + " argument" + (positionals == 1 ? "" : "s");
+    if (!problem.empty()) {
+        ctx.err << "vaultrix-cli: " << problem << "\n" << usage;
+        return std::nullopt;
+    }
+    return opts;
+}
+
+int runOnOpenFile(CliContext& ctx, const FileCommandSpec& spec, const FileCommandBody& body) {
+    const auto opts = parseCommandLine(ctx, spec.usage, spec.positionals, spec.flags, spec.valued);
+    if (!opts)
+        return 2;
+    PasswordInput passwords(ctx.in, ctx.err, opts->flag("password-stdin"));
+    CliSession session(ctx.err);
+    const auto& file = opts->positionals().front();
+    if (spec.access == FileAccess::Change) {
+        const auto locked = session.file().holdLock(fs::absolute(file), kCommandLockWait);
+        if (!locked.ok()) {
+            ctx.err << locked.message << " Nothing was changed.\n";
+            return 1;
+        }
+    }
+    const auto mode =
+        spec.access == FileAccess::Change ? store::OpenMode::Save : store::OpenMode::ReadOnly;
+    if (!session.open(file, passwords, mode))
+        return 1;
+    return body(ctx, session, *opts, passwords);
+}
+
+} // namespace vrx::cli

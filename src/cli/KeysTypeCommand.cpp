@@ -1,0 +1,112 @@
+// `vaultrix-cli keys type`: types key text into another window the way the hot-key flow
+// does, through the X11 backend.
+#include "autocomplete/KeyStrokeSender.h"
+#include "cli/KeysSubcommands.h"
+#include "platform/SystemSleeper.h"
+#include "platform/x11/X11Platform.h"
+
+#include <charconv>
+#include <memory>
+#include <ostream>
+
+namespace vrx::cli {
+
+namespace {
+
+const char* const kUsage =
+    "Usage: vaultrix-cli keys type --title TITLE [--exact] [--case-sensitive] [--delay MS]\n"
+    "                              [--refocus SECONDS] [--] TEXT\n"
+    "Types key text into the top-level window whose title contains TITLE (equals it with\n"
+    "--exact; letter case counts with --case-sensitive), checking before every key that\n"
+    "the window is still there and in front, as the hot key's auto-complete does.\n"
+    "  --delay MS         pause after every key event (default 1)\n"
+    "  --refocus SECONDS  when another window took the front, wait this long and bring the\n"
+    "                     target back (default 1); a negative value stops typing instead\n"
+    "Exit status: 0 all typed; 1 typing stopped early (no such window, it was closed, or\n"
+    "it lost the front with refocusing off); 2 usage error; 3 no usable X display.\n";
+
+bool parseInt(const std::string& text, int& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+int usageError(CliContext& ctx, const std::string& message) {
+    ctx.err << "vaultrix-cli keys type: " << message << "\n" << kUsage;
+    return 2;
+}
+
+int runType(CliContext& ctx) {
+    std::string title;
+    bool haveTitle = false, exact = false, caseSensitive = false;
+    int delayMs = 1, refocusSec = 1;
+    std::vector<std::string> texts;
+    bool options = true;
+    const auto& args = ctx.args;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool takesValue = arg == "--title" || arg == "--delay" || arg == "--refocus";
+        if (options && takesValue && i + 1 >= args.size())
+            return usageError(ctx, "option '" + arg + "' needs a value");
+        if (options && arg == "--") {
+            options = false;
+        } else if (options && arg == "--title") {
+            title = args[++i];
+            haveTitle = true;
+        } else if (options && arg == "--exact") {
+            exact = true;
+        } else if (options && arg == "--case-sensitive") {
+            caseSensitive = true;
+        } else if (options && arg == "--delay") {
+            if (!parseInt(args[++i], delayMs) || delayMs < 0)
+                return usageError(ctx, "--delay needs milliseconds, 0 or more");
+        } else if (options && arg == "--refocus") {
+            if (!parseInt(args[++i], refocusSec))
+                return usageError(ctx, "--refocus needs a whole number of seconds");
+        } else if (options && arg.size() > 2 && arg.starts_with("--")) {
+            return usageError(ctx, "unknown option '" + arg + "'");
+        } else {
+            texts.push_back(arg);
+        }
+    }
+    if (!haveTitle)
+        return usageError(ctx, "--title is required");
+    if (texts.size() != 1)
+        return usageError(ctx, "give exactly one TEXT");
+
+    std::unique_ptr<platform::X11Platform> x11;
+    try {
+        x11 = std::make_unique<platform::X11Platform>();
+    } catch (const platform::x11::X11Unavailable& e) {
+        ctx.err << "vaultrix-cli keys type: " << e.what() << "\n";
+        return 3;
+    }
+    platform::SystemSleeper sleeper;
+    bool complete = false;
+    {
+        // Configured as the hot key's auto-complete configures it.
+        autocomplete::CKeyStrokeSender sender(texts.front(), {*x11, *x11, sleeper});
+        sender.SetCheckTarget(true);
+        sender.SetCaseSensitive(caseSensitive);
+        sender.SetExactTitle(exact);
+        sender.SetKeyDelay(delayMs > 0, delayMs);
+        sender.SetRefocus(refocusSec >= 0, refocusSec);
+        sender.SetTargetClass("");
+        sender.SetTargetTitle(title);
+        complete = sender.Play();
+    } // the sender releases Ctrl, Alt and Shift here
+    x11->endTyping();
+    if (!complete) {
+        ctx.err << "vaultrix-cli keys type: typing stopped early: no window titled \"" << title
+                << "\" (any more), or it was not in front\n";
+        return 1;
+    }
+    return 0;
+}
+
+const KeysSubcommandRegistrar kType{
+    {"type", "type key text into a window, as auto-complete does", kUsage, runType}};
+
+} // namespace
+
+} // namespace vrx::cli

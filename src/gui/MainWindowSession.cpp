@@ -1,0 +1,251 @@
+// Start-up steps, opening and creating password files behind the log-in, the log-in
+// bookkeeping shown in the window, the user list and the password change.
+#include "gui/MainWindow.h"
+
+#include "accounts/AccountForm.h"
+#include "accounts/Login.h"
+#include "accounts/LoginBook.h"
+#include "accounts/UserRecord.h"
+#include "crypto/RecordCipher.h"
+#include "gui/UserHistoryCombo.h"
+#include "session/Settings.h"
+#include "store/NameRules.h"
+#include "store/PasswordFile.h"
+#include "store/Workspace.h"
+
+#include <QLineEdit>
+
+namespace vrx::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+bool MainWindow::guarded(const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        questions_.tell(e.what(), kAppName, MessageIcon::Error);
+        return false;
+    }
+}
+
+void MainWindow::initialise() {
+    initShell();
+
+    // The Workspace: a private directory of this user. When it cannot be had, the window
+    // still comes up; opening a file then reports why.
+    state_.workspace = paths_.workspaceDir();
+    try {
+        workspace_ = std::make_unique<store::Workspace>(paths_.workspaceParent);
+        file_ = std::make_unique<store::PasswordFile>(*workspace_, *cipher_);
+        state_.workspace = workspace_->root();
+    } catch (const std::exception&) {
+        workspace_.reset();
+        file_.reset();
+    }
+
+    std::error_code ec;
+    fs::create_directories(paths_.profileDir, ec);
+    userList_->LoadHistory(IniFile(paths_.profileFile()));
+
+    Settings(paths_).createWithDefaultsIfMissing();
+    reopenLastFile();
+    state_.locked = false;
+}
+
+void MainWindow::reopenLastFile() {
+    if (!Settings(paths_).loadFile())
+        return;
+    if (book_->lastUserName().empty())
+        return;
+    const auto path = book_->lastFilePath();
+    if (path.empty())
+        return;
+    openPasswordFile(path);
+}
+
+void MainWindow::syncState() {
+    if (file_ == nullptr)
+        return;
+    state_.currentFile = file_->currentPath();
+    state_.currentUser = file_->currentUser();
+}
+
+bool MainWindow::runLogin(const std::string& userName,
+                          const std::function<bool(const std::string&)>& check,
+                          const std::function<std::string()>& hint) {
+    LoginRequest request;
+    request.userName = userName;
+    request.accept = [&](const std::string& typed) {
+        bool right = false;
+        if (!guarded([&] { right = check(typed); }))
+            return false;
+        if (!right)
+            questions_.tell(std::string(accounts::kWrongPasswordMessage),
+                            std::string(accounts::kLoginCaption));
+        return right;
+    };
+    request.hint = [&] {
+        std::string text;
+        if (guarded([&] { text = hint(); }))
+            questions_.tell(text, std::string(accounts::kHintCaption));
+    };
+    return questions_.askLogin(request);
+}
+
+void MainWindow::recordLogin() {
+    syncState();
+    const auto summary = accounts::RecordLogin(*cipher_, workspace_->root(), state_.currentUser,
+                                               state_.currentFile.string(), *book_);
+    state_.locked = false;
+    currentUser_->setText(qs(state_.currentUser));
+    lastLogin_->setText(qs(summary.previousLoginTime));
+    userList_->AddToHistory(state_.currentUser);
+    IniFile profile(paths_.profileFile());
+    userList_->SaveHistory(profile);
+    failedLogin_->setText(qs(summary.failedLogins));
+    fillTree();
+}
+
+bool MainWindow::openPasswordFile(const fs::path& path) {
+    if (file_ == nullptr)
+        return false;
+    store::StoreResult result;
+    const bool finished = guarded([&] {
+        result = file_->OpenPasswordFile(
+            path,
+            [&](const store::StagedLogin& staged) {
+                const auto record = accounts::UserRecordFromText(staged.userRecordPlain);
+                return runLogin(
+                    staged.userName,
+                    [&](const std::string& typed) {
+                        return accounts::CheckLogin(record, staged.userName, typed, *book_);
+                    },
+                    [&] { return accounts::PasswordHintText(record); });
+            },
+            [&] { recordLogin(); });
+    });
+    syncState();
+    if (finished && !result.ok() && !result.message.empty())
+        questions_.tell(result.message, result.caption, MessageIcon::Error);
+    return finished && result.ok();
+}
+
+void MainWindow::openCommand() {
+    FileRequest request;
+    request.caption = "Open";
+    request.directory = Settings(paths_).passwordPath();
+    if (auto path = questions_.askOpenFile(request))
+        openPasswordFile(*path);
+}
+
+void MainWindow::addUser() {
+    if (file_ == nullptr)
+        return;
+    AccountRequest request;
+    request.update = false;
+    request.accept = [&](const AccountFields& f) {
+        const auto problem = accounts::CheckAccountFields(f.userName, f.password, f.retype);
+        if (!problem.empty()) {
+            questions_.tell(problem, kAppName);
+            return false;
+        }
+        // The user name names the new file, so it must be a name a file can have.
+        if (!store::isValidName(f.userName)) {
+            questions_.tell("The User Name cannot be used as a file name!", kAppName);
+            return false;
+        }
+        const fs::path dir = Settings(paths_).passwordPath();
+        const fs::path target = dir / (f.userName + ".vrx");
+        std::error_code ec;
+        if (fs::exists(target, ec) &&
+            !questions_.confirm("The password file " + target.string() +
+                                    " exists already.\nReplace it with the new account's file? "
+                                    "Everything in it will be lost.",
+                                kAppName)) {
+            return false;
+        }
+        store::StoreResult result;
+        const bool finished = guarded([&] {
+            const auto record = accounts::MakeUserRecord(*cipher_, f.userName, f.password, f.hint);
+            result = file_->CreatePasswordFile(f.userName, record, dir, [&] { recordLogin(); });
+        });
+        syncState();
+        if (!finished)
+            return false;
+        if (!result.ok()) {
+            questions_.tell(result.message.empty() ? "The password file could not be created."
+                                                   : result.message,
+                            kAppName, MessageIcon::Error);
+            return false;
+        }
+        return true;
+    };
+    questions_.askAccount(request);
+}
+
+bool MainWindow::reauthenticate() {
+    if (state_.currentUser.empty() || workspace_ == nullptr)
+        return false;
+    const auto user = state_.currentUser;
+    const auto dir = workspace_->root();
+    const bool ok = runLogin(
+        user,
+        [&](const std::string& typed) {
+            return accounts::CheckLogin(*cipher_, dir, user, typed, *book_);
+        },
+        [&] { return accounts::PasswordHintText(accounts::ReadUserRecord(*cipher_, dir)); });
+    if (!ok)
+        return false;
+    failedLogin_->setText(qs(book_->takeFailedLogins(user)));
+    state_.locked = false;
+    return true;
+}
+
+void MainWindow::changePassword() {
+    if (state_.currentUser.empty())
+        return;
+    if (!reauthenticate())
+        return;
+    accounts::UserRecord record;
+    if (!guarded([&] { record = accounts::ReadUserRecord(*cipher_, workspace_->root()); }))
+        return;
+    AccountRequest request;
+    request.update = true;
+    request.initial.userName = record.userName;
+    request.initial.hint = record.hint;
+    request.accept = [&](const AccountFields& f) {
+        const auto problem = accounts::CheckAccountFields(f.userName, f.password, f.retype);
+        if (!problem.empty()) {
+            questions_.tell(problem, kAppName);
+            return false;
+        }
+        return guarded([&] {
+            accounts::RewriteUserRecord(*cipher_, workspace_->root(), record.userName, f.password,
+                                        f.hint);
+        });
+    };
+    if (questions_.askAccount(request))
+        saveFile();
+}
+
+void MainWindow::chooseUser(const std::string& name) {
+    if (name == state_.currentUser)
+        return;
+    const auto path = book_->successPath(name);
+    if (!path.empty())
+        openPasswordFile(path);
+    // The list goes on showing who is signed in when the chosen user did not sign in.
+    if (!state_.currentUser.empty() && state_.currentUser != name)
+        userList_->selectName(state_.currentUser);
+}
+
+} // namespace vrx::app

@@ -1,0 +1,105 @@
+#include "gui/PasswordTree.h"
+
+#include "gui/Icons.h"
+#include "store/TreeScan.h"
+
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace vrx::gui::PasswordTree {
+
+static_assert(kKindRole == Qt::UserRole);
+
+namespace {
+
+QTreeWidgetItem* makeNode(const std::string& text, store::NodeKind kind, bool isRoot) {
+    auto* node = new QTreeWidgetItem;
+    node->setText(0, QString::fromStdString(text));
+    node->setData(0, kKindRole, static_cast<int>(kind));
+    node->setIcon(0, icon(kind, isRoot));
+    return node;
+}
+
+// The scan's children are already in sibling order: append them as they come.
+void addChildren(QTreeWidgetItem* parent, const store::TreeNode& scanned) {
+    QList<QTreeWidgetItem*> nodes;
+    nodes.reserve(static_cast<qsizetype>(scanned.children.size()));
+    for (const auto& child : scanned.children) {
+        auto* node = makeNode(child.text, child.kind, false);
+        addChildren(node, child);
+        nodes.append(node);
+    }
+    parent->addChildren(nodes);
+}
+
+} // namespace
+
+store::NodeKind kindOf(const QTreeWidgetItem* node) {
+    return static_cast<store::NodeKind>(node->data(0, kKindRole).toInt());
+}
+
+bool isItem(const QTreeWidgetItem* node) {
+    return node != nullptr && kindOf(node) == store::NodeKind::Item;
+}
+
+QIcon icon(store::NodeKind kind, bool isRoot) {
+    if (isRoot)
+        return app::Icons::icon(app::Icons::Kind::Root);
+    return app::Icons::icon(kind == store::NodeKind::Item ? app::Icons::Kind::Item
+                                                          : app::Icons::Kind::Group);
+}
+
+QTreeWidgetItem* fill(QTreeWidget* tree, const std::filesystem::path& workspace) {
+    tree->clear();
+    auto* root = makeNode(store::kRootNodeText, store::NodeKind::Group, true);
+    if (!workspace.empty())
+        addChildren(root, store::ScanTree(workspace));
+    tree->addTopLevelItem(root);
+    root->setExpanded(true);
+    return root;
+}
+
+int position(const QTreeWidgetItem* parent, const std::string& text, store::NodeKind kind) {
+    const store::TreeNode probe{text, kind, {}};
+    int low = 0;
+    int high = parent->childCount();
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        const QTreeWidgetItem* sibling = parent->child(mid);
+        const store::TreeNode other{sibling->text(0).toStdString(), kindOf(sibling), {}};
+        if (store::SiblingLess(other, probe))
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+QTreeWidgetItem* insert(QTreeWidgetItem* parent, const std::string& text, store::NodeKind kind) {
+    auto* node = makeNode(text, kind, false);
+    parent->insertChild(position(parent, text, kind), node);
+    return node;
+}
+
+std::filesystem::path nodePath(const std::filesystem::path& workspace,
+                               const QTreeWidgetItem* node) {
+    if (node == nullptr)
+        return {};
+    std::vector<std::string> components;
+    for (auto* n = node; n->parent() != nullptr; n = n->parent())
+        components.push_back(n->text(0).toStdString());
+    std::reverse(components.begin(), components.end());
+    return store::NodePath(workspace, components, kindOf(node));
+}
+
+QRect hitRect(const QTreeWidget* tree, const QTreeWidgetItem* node) {
+    const QRect row = tree->visualItemRect(node);
+    const int iconWidth = tree->iconSize().isValid() ? tree->iconSize().width() : 16;
+    const int textWidth = tree->fontMetrics().horizontalAdvance(node->text(0));
+    // Icon, spacing and label, as the item delegate lays them out from the row's left edge.
+    return QRect(row.left(), row.top(), iconWidth + textWidth + 12, row.height());
+}
+
+} // namespace vrx::gui::PasswordTree

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "store/NodePath.h"
+
+#include <QIcon>
+#include <QRect>
+
+#include <filesystem>
+#include <string>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace vrx::gui {
+
+// The one shape of every tree of a password file (main window and select dialog): the root
+// "My Passwords: ", a group node per directory and an item node per item file, the node's
+// kind in a data role, the sibling order of the Workspace scan and the same icons.
+namespace PasswordTree {
+
+// Data role holding the node's store::NodeKind as an int.
+inline constexpr int kKindRole = 0x0100; // Qt::UserRole
+
+store::NodeKind kindOf(const QTreeWidgetItem* node);
+bool isItem(const QTreeWidgetItem* node);
+QIcon icon(store::NodeKind kind, bool isRoot);
+
+// Clears `tree` and fills it from the Workspace at `workspace` (only the root when it is
+// empty), in the order the scan delivers: linear in the number of nodes. Returns the root,
+// expanded.
+QTreeWidgetItem* fill(QTreeWidget* tree, const std::filesystem::path& workspace);
+
+// Where a node of that text and kind goes among `parent`'s children.
+int position(const QTreeWidgetItem* parent, const std::string& text, store::NodeKind kind);
+
+// Inserts one node at its place among `parent`'s children.
+QTreeWidgetItem* insert(QTreeWidgetItem* parent, const std::string& text, store::NodeKind kind);
+
+// The file or directory behind `node` (an item's file in whatever letter case it has on
+// disk); empty for no node.
+std::filesystem::path nodePath(const std::filesystem::path& workspace, const QTreeWidgetItem* node);
+
+// Where a click counts on a node: its icon and label, not the blank rest of the row.
+QRect hitRect(const QTreeWidget* tree, const QTreeWidgetItem* node);
+
+} // namespace PasswordTree
+
+} // namespace vrx::gui

@@ -1,0 +1,147 @@
+#include "gui/QtModalQuestions.h"
+
+#include "gui/AccountDialog.h"
+#include "gui/CSelectItemDlg.h"
+#include "gui/GroupDialog.h"
+#include "gui/HintDialog.h"
+#include "gui/ItemDialog.h"
+#include "gui/LoginDialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace vrx::app {
+
+namespace {
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QMessageBox::Icon qtIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::None:
+        return QMessageBox::NoIcon;
+    case MessageIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+QString QtModalQuestions::qtFilter(const std::string& legacy) {
+    // The legacy form alternates description and pattern, ending with "||".
+    const QStringList parts = qs(legacy).split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString desc = parts[i].trimmed();
+        const QString pattern = parts[i + 1].trimmed();
+        if (desc.isEmpty())
+            continue;
+        filters << (desc.contains('(') ? desc : desc + " (" + pattern + ")");
+    }
+    return filters.join(";;");
+}
+
+bool QtModalQuestions::showMessage(const MessageRequest& request) {
+    QMessageBox box(qtIcon(request.icon), qs(request.caption), qs(request.text),
+                    request.buttons == MessageButtons::Ok ? QMessageBox::Ok
+                                                          : QMessageBox::Ok | QMessageBox::Cancel,
+                    parentWidget());
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(request.buttons == MessageButtons::Ok ? QMessageBox::Ok
+                                                              : QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
+QWidget* QtModalQuestions::parentWidget() const {
+    // A box asked from inside a dialog belongs to that dialog, so that it shows above it.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return owner_;
+}
+
+bool QtModalQuestions::askLogin(const LoginRequest& request) {
+    accounts::LoginDialog dlg(request, parentWidget());
+    return dlg.exec() == QDialog::Accepted;
+}
+
+bool QtModalQuestions::askAccount(const AccountRequest& request) {
+    accounts::AccountDialog dlg(request, parentWidget());
+    return dlg.exec() == QDialog::Accepted;
+}
+
+bool QtModalQuestions::askGroupName(const GroupRequest& request) {
+    store::GroupDialog dlg(request, parentWidget());
+    return dlg.exec() == QDialog::Accepted;
+}
+
+bool QtModalQuestions::askItem(const ItemRequest& request) {
+    store::ItemDialog dlg(request, parentWidget());
+    return dlg.exec() == QDialog::Accepted;
+}
+
+std::optional<std::filesystem::path> QtModalQuestions::askOpenFile(const FileRequest& request) {
+    QFileDialog dlg(parentWidget(), qs(request.caption),
+                    QString::fromStdString(request.directory.string()), qtFilter(request.filter));
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setDefaultSuffix(qs(request.defaultSuffix));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return std::filesystem::path(dlg.selectedFiles().front().toStdString());
+}
+
+std::optional<std::filesystem::path> QtModalQuestions::askSaveFile(const FileRequest& request) {
+    QFileDialog dlg(parentWidget(), qs(request.caption),
+                    QString::fromStdString(request.directory.string()), qtFilter(request.filter));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setDefaultSuffix(qs(request.defaultSuffix));
+    if (!request.proposedName.empty())
+        dlg.selectFile(qs(request.proposedName));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return std::filesystem::path(dlg.selectedFiles().front().toStdString());
+}
+
+std::optional<std::filesystem::path> QtModalQuestions::askFolder(const FolderRequest& request) {
+    const QString dir = QFileDialog::getExistingDirectory(
+        parentWidget(), qs(request.title), QString::fromStdString(request.initial.string()),
+        QFileDialog::ShowDirsOnly);
+    if (dir.isEmpty())
+        return std::nullopt;
+    return std::filesystem::path(dir.toStdString());
+}
+
+HintAnswer QtModalQuestions::askHint() {
+    HintDialog hint(parentWidget());
+    hint.exec();
+    switch (hint.answer()) {
+    case HintDialog::Answer::Close:
+        return HintAnswer::Close;
+    case HintDialog::Answer::CloseDontShowAgain:
+        return HintAnswer::CloseDontShowAgain;
+    case HintDialog::Answer::Dismissed:
+        break;
+    }
+    return HintAnswer::Dismissed;
+}
+
+bool QtModalQuestions::askSelectItem(const autocomplete::SelectItemRequest& request) {
+    autocomplete::CSelectItemDlg dlg(request, parentWidget());
+    dlg.show();
+    dlg.raise();
+    dlg.activateWindow();
+    return dlg.exec() == QDialog::Accepted;
+}
+
+} // namespace vrx::app

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Autostart.h"
+#include "session/Settings.h"
+
+#include <QWidget>
+#include <filesystem>
+
+class QCheckBox;
+class QPushButton;
+
+namespace vrx::app {
+
+// Options page "System": the four flags of setting.set and the autostart entry.
+// "Apply" (1064) is enabled by a click on any box and disabled again once everything was
+// stored; when the flags or the autostart entry could not be written it stays enabled.
+class SystemPage : public QWidget {
+    Q_OBJECT
+public:
+    SystemPage(Settings& settings, Autostart& autostart, std::filesystem::path executable,
+               QWidget* parent = nullptr);
+
+    void apply();
+
+private:
+    Settings& settings_;
+    Autostart& autostart_;
+    std::filesystem::path executable_;
+    QCheckBox* loadFile_;
+    QCheckBox* autoBackup_;
+    QCheckBox* startup_;
+    QCheckBox* clearClip_;
+    QPushButton* apply_;
+};
+
+} // namespace vrx::app
