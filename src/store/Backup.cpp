@@ -52,15 +52,21 @@ StoreResult BackupPasswordFile(const std::filesystem::path& currentPath,
                                const std::string& currentUser, const IniFile& settings,
                                const std::filesystem::path& defaultBackupDir, std::time_t when) {
     if (currentPath.string().size() < 5)
-        return {StoreResult::Status::Failed, "Please open Vaultrix and sign in!",
-                "No user logined", {}};
+        return {StoreResult::Status::Failed,
+                "Please open Vaultrix and sign in!",
+                "No user logined",
+                {}};
     const std::string dir = backupDirText(settings, defaultBackupDir);
     const std::string target = backupNameText(dir, currentUser, when);
     if (!copyTo(currentPath, currentUser, target))
-        return {StoreResult::Status::Failed, "failed to backup password file to " + dir + "!",
-                "Information", {}};
-    return {StoreResult::Status::Ok, "Backup password file to " + target + " successfully!",
-            "Information", {}};
+        return {StoreResult::Status::Failed,
+                "failed to backup password file to " + dir + "!",
+                "Information",
+                {}};
+    return {StoreResult::Status::Ok,
+            "Backup password file to " + target + " successfully!",
+            "Information",
+            {}};
 }
 
 bool AutoBackupOnExit(const std::filesystem::path& currentPath, const std::string& currentUser,
