@@ -15,6 +15,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # is still checked.
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 cd "$BUILD_DIR"
-# Display tests drive a real X server and window manager: a timing hiccup on a busy machine
-# gets a second and third try; a real fault fails all three.
-ctest --output-on-failure -j"$(nproc)" --repeat until-pass:3
+# Every test but the display tests passes the first time. Display tests drive a real X server
+# and window manager: a timing hiccup on a busy machine gets a second and third try.
+ctest --output-on-failure -j"$(nproc)" -LE display
+ctest --output-on-failure -L display --repeat until-pass:3

@@ -1,15 +1,12 @@
 #include "crypto/BlowfishCipher.h"
 
 #include "crypto/BlowfishTables.h"
-#include "crypto/CDoubleBuffering.h"
 #include "crypto/CSHA.h"
 #include "crypto/CryptError.h"
 
 #include <bit>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 namespace vrx::crypto {
 
@@ -120,51 +117,6 @@ void cryptEcb(const std::uint32_t* P, const std::uint32_t* S, const unsigned cha
         cryptLanes<kLanes, Encrypting>(P, S, in + i, out + i);
     for (; i < n; i += 8)
         cryptLanes<1, Encrypting>(P, S, in + i, out + i);
-}
-
-constexpr int kRingSize = 1024;
-constexpr int kChunkSize = 384;
-
-[[noreturn]] void cannotOpen(const std::string& path) {
-    throw CryptError("FileCrypt ERROR: Cannot open File " + path + "!");
-}
-
-// Refuses to read and write one file: the target is truncated before the source is read.
-void checkDistinct(const std::string& source, const std::string& target) {
-    std::error_code ec;
-    if (source == target || std::filesystem::equivalent(source, target, ec))
-        throw CryptError("FileCrypt ERROR: The same File for Input and Output " + source + "!");
-}
-
-std::ifstream openSource(const std::string& source) {
-    std::ifstream in(source, std::ios::binary);
-    std::error_code ec;
-    if (!in || std::filesystem::is_directory(source, ec))
-        cannotOpen(source);
-    return in;
-}
-
-std::ofstream openTarget(const std::string& target) {
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!out)
-        cannotOpen(target);
-    return out;
-}
-
-void writeOrThrow(std::ofstream& out, const unsigned char* data, std::size_t n,
-                  const std::string& target) {
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(n));
-    if (!out)
-        throw CryptError("FileCrypt ERROR: Cannot write File " + target + "!");
-}
-
-void finish(std::ifstream& in, const std::string& source, std::ofstream& out,
-            const std::string& target) {
-    if (in.bad())
-        throw CryptError("FileCrypt ERROR: Cannot read File " + source + "!");
-    out.close();
-    if (!out)
-        throw CryptError("FileCrypt ERROR: Cannot write File " + target + "!");
 }
 
 } // namespace
@@ -319,61 +271,6 @@ void BlowfishCipher::GetSignature(unsigned char* out) {
     CSHA sha;
     sha.AddData(reinterpret_cast<const unsigned char*>(text), std::strlen(text));
     sha.FinalDigest(out);
-}
-
-void BlowfishCipher::EncryptFile(const std::string& source, const std::string& target) {
-    requireInitialized();
-    checkDistinct(source, target);
-    std::ifstream in = openSource(source);
-    std::ofstream out = openTarget(target);
-
-    unsigned char signature[kSignatureSize];
-    GetSignature(signature);
-    writeOrThrow(out, signature, kSignatureSize, target);
-    ResetChain();
-
-    char ring[kRingSize] = {};
-    unsigned char chunk[kChunkSize] = {};
-    unsigned char cipher[kChunkSize] = {};
-    CDoubleBuffering reader(in, ring, kRingSize, kChunkSize);
-    int n = reader.GetData(reinterpret_cast<char*>(chunk));
-    while (n > 0) {
-        std::size_t len = static_cast<std::size_t>(n);
-        if (n < kChunkSize)
-            len = Pad(chunk, len);
-        Encrypt(chunk, cipher, len);
-        writeOrThrow(out, cipher, len, target);
-        n = reader.GetData(reinterpret_cast<char*>(chunk));
-    }
-    finish(in, source, out, target);
-}
-
-void BlowfishCipher::DecryptFile(const std::string& source, const std::string& target) {
-    requireInitialized();
-    checkDistinct(source, target);
-    std::ifstream in = openSource(source);
-    std::ofstream out = openTarget(target);
-
-    unsigned char expected[kSignatureSize];
-    GetSignature(expected);
-    unsigned char found[kSignatureSize] = {};
-    in.read(reinterpret_cast<char*>(found), kSignatureSize);
-    if (std::memcmp(expected, found, kSignatureSize) != 0)
-        throw CryptError("FileCrypt ERROR: File " + source + " cannot be Correctly Decrypted!");
-    ResetChain();
-
-    char ring[kRingSize] = {};
-    unsigned char chunk[kChunkSize] = {};
-    unsigned char plain[kChunkSize] = {};
-    CDoubleBuffering reader(in, ring, kRingSize, kChunkSize);
-    int n = reader.GetData(reinterpret_cast<char*>(chunk));
-    while (n > 0) {
-        const std::size_t len = static_cast<std::size_t>(n);
-        Decrypt(chunk, plain, len);
-        writeOrThrow(out, plain, len, target);
-        n = reader.GetData(reinterpret_cast<char*>(chunk));
-    }
-    finish(in, source, out, target);
 }
 
 } // namespace vrx::crypto

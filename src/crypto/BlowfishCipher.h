@@ -28,8 +28,6 @@ public:
     void GetSignature(unsigned char* out) override;
     void Encrypt(const unsigned char* in, unsigned char* out, std::size_t n) override;
     void Decrypt(const unsigned char* in, unsigned char* out, std::size_t n) override;
-    void EncryptFile(const std::string& source, const std::string& target) override;
-    void DecryptFile(const std::string& source, const std::string& target) override;
     void ResetChain() override;
 
     // How often the key schedule has run on this object (it is skipped for an unchanged key).

@@ -26,8 +26,6 @@ public:
     // n must be a positive multiple of the block size; in and out may be the same buffer.
     virtual void Encrypt(const unsigned char* in, unsigned char* out, std::size_t n) = 0;
     virtual void Decrypt(const unsigned char* in, unsigned char* out, std::size_t n) = 0;
-    virtual void EncryptFile(const std::string& source, const std::string& target) = 0;
-    virtual void DecryptFile(const std::string& source, const std::string& target) = 0;
     virtual void ResetChain() = 0;
 
     // Pads n bytes up to a multiple of the block size (writing after them, so the buffer must

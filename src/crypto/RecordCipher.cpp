@@ -63,12 +63,4 @@ std::string RecordCipher::decrypt(std::string_view record, std::string_view sour
     return plain;
 }
 
-void RecordCipher::EncryptRecordFile(const std::string& source, const std::string& target) {
-    cipher().EncryptFile(source, target);
-}
-
-void RecordCipher::DecryptRecordFile(const std::string& source, const std::string& target) {
-    cipher().DecryptFile(source, target);
-}
-
 } // namespace vrx::crypto

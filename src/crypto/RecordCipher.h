@@ -29,10 +29,6 @@ public:
     std::string encrypt(std::string_view plain);
     std::string decrypt(std::string_view record, std::string_view sourceName);
 
-    // File forms (streamed through 384-byte chunks).
-    void EncryptRecordFile(const std::string& source, const std::string& target);
-    void DecryptRecordFile(const std::string& source, const std::string& target);
-
     // How often the Blowfish key schedule ran for this object: once, since the key is fixed.
     int keyScheduleCount() const;
 

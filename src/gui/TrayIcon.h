@@ -34,7 +34,6 @@ public:
     QMenu* menu() const { return menu_; }
     // The menu entry with that text ("Lock", "Open", "WebSite", "About", "Exit").
     QAction* action(const QString& text) const;
-    QSystemTrayIcon* systemIcon() const { return icon_; }
 
 signals:
     void lockChosen();

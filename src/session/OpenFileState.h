@@ -13,8 +13,6 @@ struct OpenFileState {
     std::filesystem::path currentFile; // the open password file; empty when none is open
     std::string currentUser;           // the signed-in owner; empty when nobody is signed in
     bool locked = false;               // hidden in the tray; the access password is needed
-
-    bool isOpen() const { return !currentFile.empty() && !currentUser.empty(); }
 };
 
 } // namespace vrx::app

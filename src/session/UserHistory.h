@@ -28,7 +28,6 @@ public:
     void setMaxItems(int n);
 
     const std::vector<std::string>& entries() const { return entries_; }
-    int maxItems() const { return max_; }
     // The entry shown in the list; -1 when none is selected.
     int currentIndex() const { return current_; }
     void setCurrentIndex(int i) { current_ = (i >= 0 && i < int(entries_.size())) ? i : -1; }

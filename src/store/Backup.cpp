@@ -40,14 +40,6 @@ bool copyTo(const std::filesystem::path& from, const std::string& user, const st
 
 } // namespace
 
-std::filesystem::path backupFileName(const std::filesystem::path& backupDir,
-                                     const std::string& userName, std::time_t when) {
-    std::string dir = backupDir.string();
-    if (dir.empty() || dir.back() != '/')
-        dir += '/';
-    return backupNameText(dir, userName, when);
-}
-
 StoreResult BackupPasswordFile(const std::filesystem::path& currentPath,
                                const std::string& currentUser, const IniFile& settings,
                                const std::filesystem::path& defaultBackupDir, std::time_t when) {

@@ -12,10 +12,6 @@ class IniFile;
 
 namespace vrx::store {
 
-// {backupDir}/{user}-{Mon}-{dd}-{yyyy}.vrx for the local date of `when`.
-std::filesystem::path backupFileName(const std::filesystem::path& backupDir,
-                                     const std::string& userName, std::time_t when);
-
 // The command "Backup Password File": copies the current password file (atomically) into
 // "BackupPath" of section "Setting" (default `defaultBackupDir`), creating the directory.
 // The result's message is what to show, success included.

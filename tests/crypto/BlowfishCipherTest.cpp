@@ -230,8 +230,6 @@ TEST(BlowfishCipherTest, UninitialisedCipherRefusesEveryOperation) {
     EXPECT_EQ(cryptErrorOf([&] { bf.Decrypt(buf, buf, 8); }), kNotInitialized);
     EXPECT_EQ(cryptErrorOf([&] { bf.Pad(buf, 3); }), kNotInitialized);
     EXPECT_EQ(cryptErrorOf([&] { bf.ResetChain(); }), kNotInitialized);
-    EXPECT_EQ(cryptErrorOf([&] { bf.EncryptFile("a", "b"); }), kNotInitialized);
-    EXPECT_EQ(cryptErrorOf([&] { bf.DecryptFile("a", "a"); }), kNotInitialized);
 }
 
 TEST(BlowfishCipherTest, BlockSizeChecks) {

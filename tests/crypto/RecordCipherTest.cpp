@@ -39,19 +39,13 @@ TEST_F(RecordCipherTest, RecordBytesMatchTheFormat) {
     for (const auto& c : cases) {
         SCOPED_TRACE("plain size " + std::to_string(c.plain));
         const std::string plain = test::randomBytes(rng, c.plain);
-        writeFile(dir / "plain.ini", plain);
-        cipher.EncryptRecordFile(dir / "plain.ini", dir / "rec.itm");
-        const std::string record = readFile(dir / "rec.itm");
+        const std::string record = cipher.encrypt(plain);
         EXPECT_EQ(record.size(), c.record);
         EXPECT_EQ(toHex(record), toHex(independentRecord(plain)));
-        EXPECT_EQ(cipher.encrypt(plain), record) << "in-memory form differs from the file form";
 
-        cipher.DecryptRecordFile(dir / "rec.itm", dir / "back.tmp");
         std::string expected = plain;
         expected.resize(c.decrypted, '\0'); // the zero padding stays
-        EXPECT_EQ(readFile(dir / "back.tmp"), expected);
         EXPECT_EQ(cipher.decrypt(record, "rec.itm"), expected);
-        EXPECT_EQ(readFile(dir / "plain.ini"), plain) << "the plain file is left in place";
     }
     EXPECT_EQ(cipher.keyScheduleCount(), 1) << "the key schedule must run once per object";
 }
@@ -67,51 +61,20 @@ TEST_F(RecordCipherTest, DecryptFailuresAndWhatTheyLeave) {
         const char* name;
         std::string record;
         std::string error;
-        std::string leftInTarget;
     };
     const Case cases[] = {
-        {"other key", otherKey.encrypt(plain), bad, ""},
-        {"not a record", std::string(64, 'x'), bad, ""},
-        {"shorter than a signature", record.substr(0, 31), bad, ""},
-        {"empty file", "", bad, ""},
-        // The body is checked chunk by chunk: the first 384 bytes are already written.
-        {"ragged body", record + "abc", "Illegal Block Size!", plain.substr(0, 384)},
-        {"ragged short body", record.substr(0, 37), "Illegal Block Size!", ""},
+        {"other key", otherKey.encrypt(plain), bad},
+        {"not a record", std::string(64, 'x'), bad},
+        {"shorter than a signature", record.substr(0, 31), bad},
+        {"empty file", "", bad},
+        {"ragged body", record + "abc", "Illegal Block Size!"},
+        {"ragged short body", record.substr(0, 37), "Illegal Block Size!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile(dir / "rec", c.record);
-        writeFile(dir / "out", "previous content");
-        EXPECT_EQ(cryptErrorOf([&] { cipher.DecryptRecordFile(dir / "rec", dir / "out"); }),
-                  c.error);
-        EXPECT_EQ(readFile(dir / "out"), c.leftInTarget);
-        EXPECT_EQ(readFile(dir / "rec"), c.record) << "the record must stay untouched";
-        // The in-memory form fails alike and names the record as asked.
+        // The message names the record as asked.
         EXPECT_EQ(cryptErrorOf([&] { cipher.decrypt(c.record, dir / "rec"); }), c.error);
     }
-}
-
-TEST_F(RecordCipherTest, PathErrors) {
-    const std::string rec = dir / "rec.itm";
-    const std::string original = cipher.encrypt("[Item]\r\nTitle=x\r\n");
-    writeFile(rec, original);
-    const std::string same = "FileCrypt ERROR: The same File for Input and Output " + rec + "!";
-    EXPECT_EQ(cryptErrorOf([&] { cipher.DecryptRecordFile(rec, rec); }), same);
-    EXPECT_EQ(cryptErrorOf([&] { cipher.EncryptRecordFile(rec, rec); }), same);
-    // Another spelling of the same file is refused too: writing would truncate the input.
-    const std::string other = (dir.path() / "." / "rec.itm").string();
-    EXPECT_EQ(cryptErrorOf([&] { cipher.EncryptRecordFile(rec, other); }), same);
-    EXPECT_EQ(readFile(rec), original);
-
-    const std::string missing = dir / "missing.ini";
-    EXPECT_EQ(cryptErrorOf([&] { cipher.EncryptRecordFile(missing, dir / "new.itm"); }),
-              "FileCrypt ERROR: Cannot open File " + missing + "!");
-    EXPECT_FALSE(std::filesystem::exists(dir / "new.itm")) << "source is opened first";
-    EXPECT_EQ(cryptErrorOf([&] { cipher.DecryptRecordFile(dir.path().string(), dir / "x"); }),
-              "FileCrypt ERROR: Cannot open File " + dir.path().string() + "!");
-    const std::string noDir = dir / "no/such/dir.tmp";
-    EXPECT_EQ(cryptErrorOf([&] { cipher.DecryptRecordFile(rec, noDir); }),
-              "FileCrypt ERROR: Cannot open File " + noDir + "!");
 }
 
 TEST_F(RecordCipherTest, KeyIsZeroFilledAndCutTo56Bytes) {
