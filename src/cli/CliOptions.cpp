@@ -7,14 +7,17 @@ CliOptions::CliOptions(const std::vector<std::string>& args, const std::set<std:
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const auto& a = args[i];
-        if (optionsEnded || a.size() < 3 || a.compare(0, 2, "--") != 0) {
+        const bool longOption = a.size() >= 3 && a.compare(0, 2, "--") == 0;
+        const bool shortOption = a.size() == 2 && a[0] == '-' && a[1] != '-' &&
+                                 (flags.count(a.substr(1)) || valued.count(a.substr(1)));
+        if (optionsEnded || !(longOption || shortOption)) {
             if (a == "--" && !optionsEnded)
                 optionsEnded = true;
             else
                 positionals_.push_back(a);
             continue;
         }
-        const auto name = a.substr(2);
+        const auto name = a.substr(longOption ? 2 : 1);
         if (flags.count(name)) {
             flags_.insert(name);
         } else if (valued.count(name)) {

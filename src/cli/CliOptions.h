@@ -8,9 +8,11 @@
 
 namespace vrx::cli {
 
-// A command's arguments split into positionals and "--name [value]" options. `valued` names
-// the options that take the next argument as their value; every other "--name" is a flag.
-// "--" ends the options. Unknown options and missing values are usage errors.
+// A command's arguments split into positionals and options: "--name [value]", or "-X [value]"
+// for a one-letter name listed in the sets (any other "-X", such as "-" or "-5", stays a
+// positional). `valued` names the options that take the next argument as their value; every
+// other listed name is a flag. "--" ends the options. Unknown options and missing values are
+// usage errors. The one parser of every command.
 class CliOptions {
 public:
     CliOptions(const std::vector<std::string>& args, const std::set<std::string>& flags,

@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "cli/CliOptions.h"
 #include "generator/PasswordGenerator.h"
 #include "generator/SecureRandom.h"
 
@@ -26,25 +27,23 @@ int run(CliContext& ctx) {
     int length = 4;
     int count = 1;
     GeneratorOptions options;
-    const auto& a = ctx.args;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] == "--mixed-case") {
-            options.mixedCase = true;
-        } else if (a[i] == "--numbers") {
-            options.includeNumbers = true;
-        } else if (a[i] == "--only-numbers") {
-            options.onlyNumbers = true;
-        } else if ((a[i] == "-L" || a[i] == "-n") && i + 1 < a.size()) {
-            int& target = a[i] == "-L" ? length : count;
-            if (!parsePositive(a[i + 1], target)) {
-                ctx.err << "vaultrix-cli generate: " << a[i] << " needs a positive number, not '"
-                        << a[i + 1] << "'\n"
-                        << kUsage;
-                return 2;
-            }
-            ++i;
-        } else {
-            ctx.err << "vaultrix-cli generate: unexpected argument '" << a[i] << "'\n" << kUsage;
+    const CliOptions o(ctx.args, {"mixed-case", "numbers", "only-numbers"}, {"L", "n"});
+    if (!o.ok() || !o.positionals().empty()) {
+        ctx.err << "vaultrix-cli generate: "
+                << (o.ok() ? "unexpected argument '" + o.positionals().front() + "'" : o.error())
+                << "\n"
+                << kUsage;
+        return 2;
+    }
+    options.mixedCase = o.flag("mixed-case");
+    options.includeNumbers = o.flag("numbers");
+    options.onlyNumbers = o.flag("only-numbers");
+    for (const auto& [name, target] : {std::pair<const char*, int*>{"L", &length}, {"n", &count}}) {
+        const auto text = o.value(name);
+        if (text && !parsePositive(*text, *target)) {
+            ctx.err << "vaultrix-cli generate: -" << name << " needs a positive number, not '"
+                    << *text << "'\n"
+                    << kUsage;
             return 2;
         }
     }

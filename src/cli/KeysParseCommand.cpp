@@ -1,5 +1,6 @@
 // `vaultrix-cli keys parse`: shows the key events a key text parses into.
 #include "autocomplete/KeyTextParser.h"
+#include "cli/CliOptions.h"
 #include "cli/KeysSubcommands.h"
 #include "platform/UsKeyboardLayout.h"
 
@@ -41,27 +42,16 @@ public:
 
 int runParse(CliContext& ctx) {
     UsParseKeyboard keyboard;
-    bool withScan = false;
-    std::vector<std::string> texts;
-    bool options = true;
-    for (const auto& arg : ctx.args) {
-        if (options && arg == "--") {
-            options = false;
-        } else if (options && arg == "--caps-lock") {
-            keyboard.locks[platform::vk::Capital] = true;
-        } else if (options && arg == "--num-lock") {
-            keyboard.locks[platform::vk::NumLock] = true;
-        } else if (options && arg == "--scroll-lock") {
-            keyboard.locks[platform::vk::Scroll] = true;
-        } else if (options && arg == "--scan") {
-            withScan = true;
-        } else if (options && arg.size() > 2 && arg.starts_with("--")) {
-            ctx.err << "vaultrix-cli keys parse: unknown option '" << arg << "'\n" << kUsage;
-            return 2;
-        } else {
-            texts.push_back(arg);
-        }
+    const CliOptions o(ctx.args, {"caps-lock", "num-lock", "scroll-lock", "scan"}, {});
+    if (!o.ok()) {
+        ctx.err << "vaultrix-cli keys parse: " << o.error() << "\n" << kUsage;
+        return 2;
     }
+    keyboard.locks[platform::vk::Capital] = o.flag("caps-lock");
+    keyboard.locks[platform::vk::NumLock] = o.flag("num-lock");
+    keyboard.locks[platform::vk::Scroll] = o.flag("scroll-lock");
+    const bool withScan = o.flag("scan");
+    const std::vector<std::string>& texts = o.positionals();
     if (texts.size() != 1) {
         ctx.err << kUsage;
         return 2;

@@ -1,6 +1,7 @@
 // `vaultrix-cli keys type`: types key text into another window the way the hot-key flow
 // does, through the X11 backend.
 #include "autocomplete/KeyStrokeSender.h"
+#include "cli/CliOptions.h"
 #include "cli/KeysSubcommands.h"
 #include "platform/SystemSleeper.h"
 #include "platform/x11/X11Platform.h"
@@ -37,39 +38,19 @@ int usageError(CliContext& ctx, const std::string& message) {
 }
 
 int runType(CliContext& ctx) {
-    std::string title;
-    bool haveTitle = false, exact = false, caseSensitive = false;
+    const CliOptions o(ctx.args, {"exact", "case-sensitive"}, {"title", "delay", "refocus"});
+    if (!o.ok())
+        return usageError(ctx, o.error());
+    const bool exact = o.flag("exact");
+    const bool caseSensitive = o.flag("case-sensitive");
     int delayMs = 1, refocusSec = 1;
-    std::vector<std::string> texts;
-    bool options = true;
-    const auto& args = ctx.args;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool takesValue = arg == "--title" || arg == "--delay" || arg == "--refocus";
-        if (options && takesValue && i + 1 >= args.size())
-            return usageError(ctx, "option '" + arg + "' needs a value");
-        if (options && arg == "--") {
-            options = false;
-        } else if (options && arg == "--title") {
-            title = args[++i];
-            haveTitle = true;
-        } else if (options && arg == "--exact") {
-            exact = true;
-        } else if (options && arg == "--case-sensitive") {
-            caseSensitive = true;
-        } else if (options && arg == "--delay") {
-            if (!parseInt(args[++i], delayMs) || delayMs < 0)
-                return usageError(ctx, "--delay needs milliseconds, 0 or more");
-        } else if (options && arg == "--refocus") {
-            if (!parseInt(args[++i], refocusSec))
-                return usageError(ctx, "--refocus needs a whole number of seconds");
-        } else if (options && arg.size() > 2 && arg.starts_with("--")) {
-            return usageError(ctx, "unknown option '" + arg + "'");
-        } else {
-            texts.push_back(arg);
-        }
-    }
-    if (!haveTitle)
+    if (const auto v = o.value("delay"); v && (!parseInt(*v, delayMs) || delayMs < 0))
+        return usageError(ctx, "--delay needs milliseconds, 0 or more");
+    if (const auto v = o.value("refocus"); v && !parseInt(*v, refocusSec))
+        return usageError(ctx, "--refocus needs a whole number of seconds");
+    const std::string title = o.value("title").value_or("");
+    const std::vector<std::string>& texts = o.positionals();
+    if (!o.value("title"))
         return usageError(ctx, "--title is required");
     if (texts.size() != 1)
         return usageError(ctx, "give exactly one TEXT");

@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "cli/CliOptions.h"
 #include "common/FileUtil.h"
 #include "common/IniFile.h"
 #include "crypto/RecordCipher.h"
@@ -25,22 +26,15 @@ int usageError(CliContext& ctx) {
 }
 
 int runRecord(CliContext& ctx) {
-    std::vector<std::string> positional;
-    std::string settingsPath;
-    for (std::size_t i = 0; i < ctx.args.size(); ++i) {
-        const std::string& a = ctx.args[i];
-        if (a == "--help" || a == "-h") {
-            ctx.out << kUsage;
-            return 0;
-        }
-        if (a == "--settings") {
-            if (++i == ctx.args.size())
-                return usageError(ctx);
-            settingsPath = ctx.args[i];
-        } else {
-            positional.push_back(a);
-        }
+    const CliOptions o(ctx.args, {"help", "h"}, {"settings"});
+    if (!o.ok())
+        return usageError(ctx);
+    if (o.flag("help") || o.flag("h")) {
+        ctx.out << kUsage;
+        return 0;
     }
+    const std::vector<std::string>& positional = o.positionals();
+    const std::string settingsPath = o.value("settings").value_or("");
     if (positional.size() != 3 || (positional[0] != "encrypt" && positional[0] != "decrypt"))
         return usageError(ctx);
     const bool encrypt = positional[0] == "encrypt";
