@@ -41,15 +41,16 @@ std::optional<transfer::TransferFormat> chosenFormat(CliContext& ctx, const CliO
 const std::string kImportUsage =
     "Usage: vaultrix-cli import FILE SOURCE [--format " + formatList(false) +
     "]\n"
-    "                           [--into GROUP] [--password-stdin]\n"
+    "                           [--into GROUP] [--dry-run] [--password-stdin]\n"
     "Imports the entries of SOURCE, a file exported by KeePass, KeePassXC, Bitwarden or a web\n"
     "browser, into FILE (into GROUP when given, which must exist). The format is guessed from\n"
     "the content unless given. Groups come along; names the store cannot take and duplicates\n"
-    "are changed, and every change is listed. Bad input changes nothing.\n";
+    "are changed, and every change is listed. Bad input changes nothing. --dry-run reads\n"
+    "SOURCE and tells what an import would do, writing nothing.\n";
 
 int runImport(CliContext& ctx) {
     return runOnOpenFile(
-        ctx, {kImportUsage, 2, {}, {"format", "into"}},
+        ctx, {kImportUsage, 2, {"dry-run"}, {"format", "into"}},
         [](CliContext& ctx, CliSession& s, const CliOptions& o, PasswordInput&) {
             const fs::path source = o.positionals()[1];
             auto format = chosenFormat(ctx, o, false);
@@ -69,20 +70,22 @@ int runImport(CliContext& ctx) {
                 ctx.err << "vaultrix-cli: no group " << *o.value("into") << "\n";
                 return 1;
             }
+            const bool dryRun = o.flag("dry-run");
             transfer::ImportSummary summary;
             try {
-                summary = transfer::importInto(source, *format, *target, s.cipher());
+                summary = dryRun ? transfer::planImport(source, *format, *target)
+                                 : transfer::importInto(source, *format, *target, s.cipher());
             } catch (const transfer::TransferError& e) {
                 ctx.err << "vaultrix-cli: " << source.string() << ": " << e.what()
                         << "\nNothing was imported.\n";
                 return 1;
             }
-            if (!s.save())
+            if (!dryRun && !s.save())
                 return 1;
-            ctx.out << "Imported " << summary.items << " item" << (summary.items == 1 ? "" : "s")
-                    << " and " << summary.groups << " group" << (summary.groups == 1 ? "" : "s")
-                    << " from " << source.string() << " (" << transfer::formatTitle(*format)
-                    << ").\n";
+            ctx.out << (dryRun ? "Would import " : "Imported ") << summary.items << " item"
+                    << (summary.items == 1 ? "" : "s") << " and " << summary.groups << " group"
+                    << (summary.groups == 1 ? "" : "s") << " from " << source.string() << " ("
+                    << transfer::formatTitle(*format) << ").\n";
             if (!summary.changes.empty())
                 ctx.out << "Changed on the way in:\n";
             for (const auto& change : summary.changes)

@@ -60,6 +60,23 @@ bool fail(std::string* errorText, const std::string& what, int err) {
 
 namespace {
 
+// Writes all of `bytes` to `fd`; false with errno set on failure.
+bool writeAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 bool writeReplacing(const std::filesystem::path& path, std::string_view bytes,
                     std::string* errorText, bool durable, bool keepMode = false) {
     const auto dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
@@ -79,20 +96,11 @@ bool writeReplacing(const std::filesystem::path& path, std::string_view bytes,
         ::unlink(tmp.c_str());
         return fail(errorText, "Cannot keep the mode of " + path.string(), err);
     }
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return fail(errorText, "Cannot write " + path.string(), err);
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
+    if (!writeAll(fd, bytes)) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail(errorText, "Cannot write " + path.string(), err);
     }
     const bool synced = !durable || ::fsync(fd) == 0;
     const int syncErr = errno;
@@ -149,6 +157,20 @@ std::filesystem::path resolveLinkTarget(const std::filesystem::path& path) {
 bool writeFileThroughLink(const std::filesystem::path& path, std::string_view bytes,
                           std::string* errorText) {
     return writeReplacing(resolveLinkTarget(path), bytes, errorText, true, true);
+}
+
+bool writeNewFile(const std::filesystem::path& path, std::string_view bytes,
+                  std::string* errorText) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return fail(errorText, "Cannot create " + path.string(), errno);
+    const bool written = writeAll(fd, bytes);
+    const int err = errno;
+    if (::close(fd) != 0 || !written) {
+        ::unlink(path.c_str());
+        return fail(errorText, "Cannot write " + path.string(), written ? errno : err);
+    }
+    return true;
 }
 
 } // namespace vrx

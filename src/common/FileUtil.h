@@ -37,4 +37,10 @@ std::filesystem::path resolveLinkTarget(const std::filesystem::path& path);
 bool writeFileThroughLink(const std::filesystem::path& path, std::string_view bytes,
                           std::string* errorText = nullptr);
 
+// Creates `path` (mode 0600) holding the bytes; fails without touching anything when a file
+// of that name exists already. A failed write removes the new file. Not flushed to disk (for
+// scratch files, like replaceFile).
+bool writeNewFile(const std::filesystem::path& path, std::string_view bytes,
+                  std::string* errorText = nullptr);
+
 } // namespace vrx

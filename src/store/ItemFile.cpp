@@ -70,7 +70,7 @@ ItemFields ReadItem(crypto::RecordCipher& cipher, const std::filesystem::path& i
 }
 
 std::string WriteItem(crypto::RecordCipher& cipher, const std::filesystem::path& dir,
-                      const ItemFields& fields) {
+                      const ItemFields& fields, ItemWrite mode) {
     if (const auto why = nameProblem(fields.title); !why.empty())
         throw StoreError("The item title \"" + fields.title + "\" cannot be used: " + why);
     ItemFields f = fields;
@@ -83,7 +83,9 @@ std::string WriteItem(crypto::RecordCipher& cipher, const std::filesystem::path&
     }
     std::string error;
     // The Workspace is scratch; the durable copy is the password file, flushed on save.
-    if (!replaceFile(dir / (f.title + kItemExtension), record, &error))
+    const auto file = dir / (f.title + kItemExtension);
+    if (!(mode == ItemWrite::Replace ? replaceFile(file, record, &error)
+                                     : writeNewFile(file, record, &error)))
         throw StoreError(error);
     return f.time;
 }

@@ -42,8 +42,10 @@ ItemFields ReadItem(crypto::RecordCipher& cipher, const std::filesystem::path& i
 // Writes {dir}/{title}.itm from the fields (time is ignored and set to now), replacing an
 // item file of that name; the plain text exists only in memory. Returns the time written.
 // Throws StoreError when the title is not a valid name or the file cannot be written.
+// With ItemWrite::CreateNew an existing file of that name is never replaced: the write fails.
+enum class ItemWrite { Replace, CreateNew };
 std::string WriteItem(crypto::RecordCipher& cipher, const std::filesystem::path& dir,
-                      const ItemFields& fields);
+                      const ItemFields& fields, ItemWrite mode = ItemWrite::Replace);
 
 // The plain text of an item record and its reading, shared by the two above.
 std::string itemPlainText(const ItemFields& fields);

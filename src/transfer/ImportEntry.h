@@ -15,7 +15,8 @@ struct ImportEntry {
     std::string password;
     std::string url;
     std::string notes;
-    std::string where; // "line 12" or "element <Entry> at line 40", for messages
+    std::string where;      // "line 12" or "element <Entry> at line 40", for messages
+    bool groupOnly = false; // an empty group: the group path alone, no item
 };
 
 // Progress of a long read: bytes read so far and the file's size. Returning false stops the

@@ -69,7 +69,7 @@ Importer::Dir& Importer::makeGroup(Dir& parent, const std::string& name, const s
     if (cipher_) {
         std::error_code ec;
         if (!fs::create_directory(dir->path, ec) ||
-            !replaceFile(dir->path / store::kGroupMarkerName, ""))
+            !writeNewFile(dir->path / store::kGroupMarkerName, ""))
             throw TransferError("Cannot create the group " + dir->path.filename().string() +
                                 (ec ? ": " + ec.message() : std::string()));
     }
@@ -95,6 +95,8 @@ Importer::Dir& Importer::groupFor(const ImportEntry& entry) {
 
 void Importer::add(const ImportEntry& entry) {
     Dir& dir = groupFor(entry);
+    if (entry.groupOnly)
+        return;
     store::ItemFields item;
     item.title = uniqueName(dir, portableName(entry.title), store::kItemExtension);
     if (item.title != entry.title)
@@ -131,7 +133,8 @@ void Importer::add(const ImportEntry& entry) {
     }
     if (cipher_) {
         try {
-            store::WriteItem(*cipher_, dir.path, item);
+            // Never over an item already there, whatever the name bookkeeping says.
+            store::WriteItem(*cipher_, dir.path, item, store::ItemWrite::CreateNew);
         } catch (const store::StoreError& e) {
             throw TransferError(e.what());
         }

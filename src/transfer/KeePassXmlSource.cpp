@@ -200,8 +200,22 @@ bool KeePassXmlSource::next(ImportEntry& entry) {
                      "; entities are not read, the file is refused.",
                  xmlTextReaderGetParserLineNumber(reader_));
         if (type == XML_READER_TYPE_END_ELEMENT) {
-            if (!groups_.empty() && depth == groups_.back().depth)
-                groups_.pop_back();
+            if (groups_.empty() || depth != groups_.back().depth)
+                continue;
+            // An empty group comes along as a group of its own (the root group is the file).
+            const bool emptyGroup =
+                groups_.size() > 1 && groups_.back().empty && !groups_.back().skip;
+            if (emptyGroup) {
+                entry = ImportEntry{};
+                for (std::size_t i = 1; i < groups_.size(); ++i)
+                    entry.group.push_back(groups_[i].name);
+                entry.where = "element <Group> ending at line " +
+                              std::to_string(xmlTextReaderGetParserLineNumber(reader_));
+                entry.groupOnly = true;
+            }
+            groups_.pop_back();
+            if (emptyGroup)
+                return true;
             continue;
         }
         if (type != XML_READER_TYPE_ELEMENT)
@@ -217,6 +231,8 @@ bool KeePassXmlSource::next(ImportEntry& entry) {
             continue;
         }
         const bool inGroup = !groups_.empty() && depth == groups_.back().depth + 1;
+        if (inGroup && (name == "Group" || name == "Entry"))
+            groups_.back().empty = false;
         if (depth == 1 && name == "Meta") {
             readMeta();
         } else if (depth == 1 && name == "Root") {

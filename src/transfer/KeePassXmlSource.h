@@ -35,6 +35,7 @@ private:
         std::string name;
         int depth = 0;
         bool skip = false; // the recycle bin or inside it
+        bool empty = true; // no entry or group inside so far
     };
 
     bool advance();

@@ -168,6 +168,9 @@ TEST_F(ImportExportTest, ExportReadsBackAsTheSameItemsInBothFormats) {
         const auto summary = importInto(dir / "out", format, other.path(), cipher);
         EXPECT_TRUE(summary.changes.empty()) << summary.changes.front();
         EXPECT_EQ(items(cipher, other.path()), expected) << formatName(format);
+        // CSV has no row for an empty group; XML has the group.
+        EXPECT_EQ(fs::exists(other / "Bank" / vrx::store::kGroupMarkerName),
+                  format == TransferFormat::KeePassXml);
     }
     vrx::store::WriteItem(cipher, ws, ItemFields{"Bell", "a\x07", "p", "", "", ""});
     EXPECT_NE(transferError([&] {

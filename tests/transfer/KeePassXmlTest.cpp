@@ -33,6 +33,10 @@ std::vector<std::string> entries(const std::filesystem::path& file) {
         std::string row;
         for (const auto& g : e.group)
             row += g + "/";
+        if (e.groupOnly) {
+            out.push_back(row + " (empty group)");
+            continue;
+        }
         out.push_back(row + "|" + e.title + "|" + e.userName + "|" + e.password + "|" + e.url +
                       "|" + e.notes);
     }
@@ -41,7 +45,7 @@ std::vector<std::string> entries(const std::filesystem::path& file) {
 
 } // namespace
 
-TEST(KeePassXml, NestedGroupsAndFieldsWithoutHistoryOrRecycleBin) {
+TEST(KeePassXml, NestedAndEmptyGroupsAndFieldsWithoutHistoryOrRecycleBin) {
     TempDir dir;
     const auto fields = "<String><Key>UserName</Key><Value>us,er</Value></String>"
                         "<String><Key>Password</Key><Value ProtectInMemory=\"True\">"
@@ -51,20 +55,22 @@ TEST(KeePassXml, NestedGroupsAndFieldsWithoutHistoryOrRecycleBin) {
                         "<String><Key>Custom</Key><Value>not a field here</Value></String>"
                         "<History>" +
                         entryXml("Old title") + "</History>";
-    writeFile(
-        dir / "in.xml",
-        keePassFile(
-            entryXml("Top") + "<Group><UUID>lP25sIOyRe+0sGVZn5IFig==</UUID><Name>A</Name>" +
-            "<Group><UUID>AQAAAAAAAAAAAAAAAAAAAA==</UUID><Name>B</Name>" +
-            "<Group><UUID>AgAAAAAAAAAAAAAAAAAAAA==</UUID><Name>C</Name>" +
-            entryXml("Deep", fields) + "</Group></Group>" + entryXml("In A") + "</Group><Group/>" +
-            "<Group><UUID>99ebfKmEQZWoO8p8MQ84tg==</UUID><Name>Recycle Bin</Name>" +
-            entryXml("Deleted") + "<Group><UUID>AwAAAAAAAAAAAAAAAAAAAA==</UUID><Name>Sub</Name>" +
-            entryXml("Deleted too") + "</Group></Group>"));
+    writeFile(dir / "in.xml",
+              keePassFile(entryXml("Top") +
+                          "<Group><UUID>lP25sIOyRe+0sGVZn5IFig==</UUID><Name>A</Name>" +
+                          "<Group><UUID>AQAAAAAAAAAAAAAAAAAAAA==</UUID><Name>B</Name>" +
+                          "<Group><UUID>AgAAAAAAAAAAAAAAAAAAAA==</UUID><Name>C</Name>" +
+                          entryXml("Deep", fields) + "</Group></Group>" + entryXml("In A") +
+                          "<Group><UUID>BAAAAAAAAAAAAAAAAAAAAA==</UUID><Name>Empty</Name></Group>"
+                          "</Group><Group/>" +
+                          "<Group><UUID>99ebfKmEQZWoO8p8MQ84tg==</UUID><Name>Recycle Bin</Name>" +
+                          entryXml("Deleted") +
+                          "<Group><UUID>AwAAAAAAAAAAAAAAAAAAAA==</UUID><Name>Sub</Name>" +
+                          entryXml("Deleted too") + "</Group></Group>"));
     EXPECT_EQ(entries(dir / "in.xml"),
               (std::vector<std::string>{
                   "|Top||||", "A/B/C/|Deep|us,er|se\"cr<et|https://e.com|line1\nl\xC3\xA9 2",
-                  "A/|In A||||"}));
+                  "A/|In A||||", "A/Empty/ (empty group)"}));
     KeePassXmlSource source(dir / "in.xml");
     ImportEntry e;
     while (source.next(e)) {

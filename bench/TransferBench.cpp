@@ -1,0 +1,209 @@
+// Importing 10,000 entries from a KeePass 2 XML file with vaultrix-cli (open, import, save)
+// against keepassxc-cli importing the same file into a new database with its smallest
+// decryption time (parse, encrypt, write), both as whole programs in the same run; and the
+// peak memory (maximum resident set) of CSV imports of 100,000 and 1,000,000 rows, reading
+// only (--dry-run) and importing.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kCli = VRX_BIN_DIR "/vaultrix-cli";
+
+void cleanUp();
+
+fs::path benchDir() {
+    static const fs::path dir = [] {
+        auto d = fs::temp_directory_path() / ("vrx-bench-transfer-" + std::to_string(getpid()));
+        fs::create_directories(d / "home");
+        setenv("VRX_HOME", (d / "home").c_str(), 1);
+        std::atexit(cleanUp); // registered after `dir`, so it runs while `dir` still lives
+        return d;
+    }();
+    return dir;
+}
+
+// Runs a shell command; false when it fails.
+bool shell(const std::string& command) {
+    return std::system(("{ " + command + "; } >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string q(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
+
+fs::path keePassXml(int entries) {
+    const auto file = benchDir() / ("entries-" + std::to_string(entries) + ".xml");
+    if (fs::exists(file))
+        return file;
+    std::ofstream out(file);
+    int uuid = 1;
+    const auto id = [&] {
+        // Distinct 16-byte identifiers in base64: 12 zero bytes, then the counter.
+        static const char* digits =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        const unsigned n = static_cast<unsigned>(uuid++) << 4; // the last 4 bits fall outside
+        std::string s = "AAAAAAAAAAAAAAAA";
+        for (int k = 0; k < 6; ++k)
+            s += digits[(n >> (6 * (5 - k))) % 64];
+        return "<UUID>" + s.substr(0, 22) + "==</UUID>";
+    };
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KeePassFile><Meta/><Root><Group>" << id()
+        << "<Name>Root</Name>\n";
+    for (int g = 0; g < 20; ++g) {
+        out << "<Group>" << id() << "<Name>Group " << g << "</Name>\n";
+        for (int i = g; i < entries; i += 20) {
+            out << "<Entry>" << id();
+            const std::pair<const char*, std::string> fields[] = {
+                {"Title", "Entry " + std::to_string(i)},
+                {"UserName", "user" + std::to_string(i) + "@example.com"},
+                {"Password", "pw-" + std::to_string(i) + "-secret"},
+                {"URL", "https://site" + std::to_string(i) + ".example"},
+                {"Notes", "note " + std::to_string(i) + "\nsecond line"}};
+            for (const auto& [key, value] : fields)
+                out << "<String><Key>" << key << "</Key><Value>" << value << "</Value></String>";
+            out << "</Entry>\n";
+        }
+        out << "</Group>\n";
+    }
+    out << "</Group></Root></KeePassFile>\n";
+    return file;
+}
+
+fs::path browserCsv(int rows) {
+    const auto file = benchDir() / ("rows-" + std::to_string(rows) + ".csv");
+    if (fs::exists(file))
+        return file;
+    std::ofstream out(file);
+    out << "name,url,username,password,note\n";
+    for (int i = 0; i < rows; ++i)
+        out << "site" << i << ",https://site" << i << ".example/login,user" << i
+            << "@example.com,\"pw-" << i << ",secret\",\n";
+    return file;
+}
+
+// A new, empty password file (made once, copied for each run).
+fs::path freshPasswordFile(const std::string& name) {
+    const auto blank = benchDir() / "blank.vrx";
+    if (!fs::exists(blank) && !shell("printf 'Secret\\n' | " + kCli + " create " + q(blank) +
+                                     " --user Bench " + "--password-stdin"))
+        return {};
+    const auto file = benchDir() / name;
+    fs::copy_file(blank, file, fs::copy_options::overwrite_existing);
+    return file;
+}
+
+double secondsOf(const std::function<bool()>& run, bool& ok) {
+    const auto start = std::chrono::steady_clock::now();
+    ok = run() && ok;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration runs both programs one after the other, so that a busy machine weighs on
+// both alike. Argument: where vaultrix-cli's Workspace lies: 0 the temporary directory on
+// disk, 1 a tmpfs, as $XDG_RUNTIME_DIR is on a desktop. The password file and the database
+// are on disk in both.
+void BM_Import10kAgainstKeePassXcCli(benchmark::State& state) {
+    const auto xml = keePassXml(10000);
+    const auto db = benchDir() / "bench.kdbx";
+    // VRX_HOME holds the settings and the Workspace.
+    const fs::path home =
+        state.range(0) ? fs::path("/dev/shm") / benchDir().filename() : benchDir() / "home";
+    fs::create_directories(home);
+    fs::permissions(home, fs::perms::owner_all);
+    setenv("VRX_HOME", home.c_str(), 1);
+    double theirs = 0, ours = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        fs::remove(db);
+        const auto file = freshPasswordFile("bench.vrx");
+        theirs += secondsOf(
+            [&] {
+                return shell("printf 'pw\\npw\\n' | keepassxc-cli import -q -p -t 100 " + q(xml) +
+                             " " + q(db));
+            },
+            ok);
+        ours += secondsOf(
+            [&] {
+                return shell("printf 'Secret\\n' | " + kCli + " import " + q(file) + " " + q(xml) +
+                             " --password-stdin");
+            },
+            ok);
+    }
+    if (state.range(0))
+        fs::remove_all(home);
+    setenv("VRX_HOME", (benchDir() / "home").c_str(), 1);
+    if (!ok)
+        state.SkipWithError("an import failed (is keepassxc installed?)");
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["keepassxc_ms"] = 1000 * theirs / n;
+    state.counters["vaultrix_ms"] = 1000 * ours / n;
+    state.counters["ratio"] = ours / theirs;
+    state.SetLabel(state.range(0) ? "Workspace on tmpfs" : "Workspace on disk");
+}
+
+// Peak resident memory of one vaultrix-cli import of `rows` CSV rows, in MiB. The largest
+// child so far is what RUSAGE_CHILDREN reports, so each measurement runs in a child process
+// of its own.
+double importPeakMiB(int rows, bool dryRun) {
+    const auto csv = browserCsv(rows);
+    const auto file = freshPasswordFile("memory.vrx");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const bool ok = shell("printf 'Secret\\n' | " + kCli + " import " + q(file) + " " + q(csv) +
+                              (dryRun ? " --dry-run" : "") + " --password-stdin");
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        std::ofstream(benchDir() / "peak") << (ok ? usage.ru_maxrss : -1);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    long kib = -1;
+    std::ifstream(benchDir() / "peak") >> kib;
+    return kib < 0 ? -1 : static_cast<double>(kib) / 1024;
+}
+
+void BM_CsvImportPeakMemory(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const bool dryRun = state.range(1) != 0;
+    double peak = 0;
+    for (auto _ : state)
+        peak = importPeakMiB(rows, dryRun);
+    if (peak < 0)
+        state.SkipWithError("vaultrix-cli import failed");
+    state.counters["peak_MiB"] = peak;
+    state.SetLabel(dryRun ? "read only (--dry-run)" : "import and save");
+}
+
+void cleanUp() {
+    fs::remove_all(benchDir());
+}
+
+BENCHMARK(BM_Import10kAgainstKeePassXcCli)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_CsvImportPeakMemory)
+    ->Args({100000, 1})
+    ->Args({1000000, 1})
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+} // namespace
