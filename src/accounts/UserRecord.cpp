@@ -27,10 +27,12 @@ IniText decryptRecord(crypto::RecordCipher& cipher, const fs::path& dir) {
     return IniText(cipher.decrypt(bytes, path.string()));
 }
 
+// The record lies in the Workspace (or its staging area), which is scratch: the durable copy
+// is the password file, flushed when it is saved.
 void encryptRecord(crypto::RecordCipher& cipher, const fs::path& dir, const IniText& ini) {
     const auto path = userRecordPath(dir);
     std::string error;
-    if (!writeFileAtomically(path, cipher.encrypt(ini.text()), &error))
+    if (!replaceFile(path, cipher.encrypt(ini.text()), &error))
         throw std::runtime_error(error);
 }
 
@@ -64,8 +66,8 @@ std::string MakeUserRecord(crypto::RecordCipher& cipher, std::string_view userNa
 void CreateUserRecord(crypto::RecordCipher& cipher, const fs::path& dir, std::string_view userName,
                       std::string_view password, std::string_view hint, std::time_t now) {
     std::string error;
-    if (!writeFileAtomically(userRecordPath(dir),
-                             MakeUserRecord(cipher, userName, password, hint, now), &error))
+    if (!replaceFile(userRecordPath(dir), MakeUserRecord(cipher, userName, password, hint, now),
+                     &error))
         throw std::runtime_error(error);
 }
 

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ostream>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,14 +47,18 @@ fs::path makePrivateDir(const fs::path& parent) {
 
 } // namespace
 
-CliSession::CliSession(std::ostream& err)
-    : err_(err), paths_(AppPaths::resolve(currentExecutablePath())),
-      privateDir_(makePrivateDir(paths_.workspaceParent)), book_(paths_.settingsFile()),
+CliSession::CliSession(std::ostream& err, FileAccess access)
+    : err_(err), access_(access), paths_(AppPaths::resolve(currentExecutablePath())),
+      book_(paths_.settingsFile()),
       cipher_(crypto::recordKeyFromSettings(IniFile(paths_.settingsFile()))) {
+    if (access_ == FileAccess::Read) {
+        file_ = std::make_unique<store::PasswordFile>(cipher_);
+        return;
+    }
+    privateDir_ = makePrivateDir(paths_.workspaceParent);
     try {
         workspace_ = std::make_unique<store::Workspace>(privateDir_, "Vrx");
         file_ = std::make_unique<store::PasswordFile>(*workspace_, cipher_);
-        fs::create_directory(scratchDir());
     } catch (...) {
         std::error_code ec;
         fs::remove_all(privateDir_, ec);
@@ -67,14 +72,31 @@ CliSession::~CliSession() {
         workspace_->remove();
     workspace_.reset();
     std::error_code ec;
-    fs::remove_all(privateDir_, ec);
+    if (!privateDir_.empty())
+        fs::remove_all(privateDir_, ec);
 }
 
 const fs::path& CliSession::root() const {
+    if (!workspace_)
+        throw std::logic_error("a session that reads has no Workspace");
     return workspace_->root();
 }
 
-bool CliSession::open(const fs::path& file, PasswordInput& passwords, store::OpenMode mode) {
+const store::ArchiveTree& CliSession::content() const {
+    if (file_->readContent() == nullptr)
+        throw std::logic_error("a session that changes its file reads it from the Workspace");
+    return *file_->readContent();
+}
+
+fs::path CliSession::scratchDir() {
+    if (privateDir_.empty())
+        privateDir_ = makePrivateDir(paths_.workspaceParent);
+    const auto dir = privateDir_ / "scratch";
+    fs::create_directories(dir);
+    return dir;
+}
+
+bool CliSession::open(const fs::path& file, PasswordInput& passwords) {
     const auto path = fs::absolute(file).lexically_normal();
     bool wrongPassword = false;
     const auto login = [&](const store::StagedLogin& staged) {
@@ -88,7 +110,10 @@ bool CliSession::open(const fs::path& file, PasswordInput& passwords, store::Ope
         return false;
     };
     const auto afterLogin = [&] { recordLogin(file_->currentUser(), path); };
-    const auto result = file_->OpenPasswordFile(path, login, afterLogin, mode);
+    const auto result =
+        access_ == FileAccess::Read
+            ? file_->OpenPasswordFile(path, login, {}, store::OpenMode::ReadOnly)
+            : file_->OpenPasswordFile(path, login, afterLogin, store::OpenMode::CallerSaves);
     if (result.ok()) {
         if (!result.message.empty()) // open, but the save that ends an open failed
             err_ << result.message << "\n";
@@ -121,6 +146,7 @@ void CliSession::recordLogin(const std::string& userName, const fs::path& file) 
 }
 
 bool CliSession::save() {
+    saved_ = true;
     const auto result = file_->SavePasswordFile();
     if (!result.notice.empty())
         err_ << result.notice << "\n";
@@ -152,7 +178,7 @@ int runOnOpenFile(CliContext& ctx, const FileCommandSpec& spec, const FileComman
     if (!opts)
         return 2;
     PasswordInput passwords(ctx.in, ctx.err, opts->flag("password-stdin"));
-    CliSession session(ctx.err);
+    CliSession session(ctx.err, spec.access);
     const auto& file = opts->positionals().front();
     if (spec.access == FileAccess::Change) {
         const auto locked = session.file().holdLock(fs::absolute(file), kCommandLockWait);
@@ -161,11 +187,12 @@ int runOnOpenFile(CliContext& ctx, const FileCommandSpec& spec, const FileComman
             return 1;
         }
     }
-    const auto mode =
-        spec.access == FileAccess::Change ? store::OpenMode::Save : store::OpenMode::ReadOnly;
-    if (!session.open(file, passwords, mode))
+    if (!session.open(file, passwords))
         return 1;
-    return body(ctx, session, *opts, passwords);
+    const int rc = body(ctx, session, *opts, passwords);
+    if (spec.access == FileAccess::Change && !session.saved() && !session.save())
+        return rc == 0 ? 1 : rc;
+    return rc;
 }
 
 } // namespace vrx::cli

@@ -3,6 +3,7 @@
 // its own and saves it after a change.
 #include "cli/CliSession.h"
 #include "cli/StorePaths.h"
+#include "store/ArchiveTree.h"
 #include "store/Backup.h"
 #include "store/DeleteCommands.h"
 #include "store/FindItem.h"
@@ -100,7 +101,7 @@ int runLs(CliContext& ctx) {
     return runOnOpenFile(ctx, {kLsUsage, 1, {"json"}, {}, FileAccess::Read},
                          [](CliContext& ctx, CliSession& s, const CliOptions& o, PasswordInput&) {
                              std::vector<std::pair<std::string, bool>> entries;
-                             collect(store::ScanTree(s.root()), "", entries);
+                             collect(s.content().tree(), "", entries);
                              std::sort(entries.begin(), entries.end());
                              if (!o.flag("json")) {
                                  for (const auto& e : entries)
@@ -129,12 +130,13 @@ int runShow(CliContext& ctx) {
     return runOnOpenFile(ctx, {kShowUsage, 2, {"show-password", "json"}, {}, FileAccess::Read},
                          [](CliContext& ctx, CliSession& s, const CliOptions& o, PasswordInput&) {
                              const auto& item = o.positionals()[1];
-                             const auto file = findItemFile(s.root(), splitStorePath(item));
-                             if (!file)
+                             const auto* entry = s.content().findItem(splitStorePath(item));
+                             if (!entry)
                                  return fail(ctx, "vaultrix-cli: no item " + item);
-                             const auto f = store::ReadItem(s.cipher(), *file);
+                             const auto f =
+                                 store::ReadItemRecord(s.cipher(), entry->data, entry->name);
                              const bool reveal = o.flag("show-password");
-                             const auto title = file->stem().string();
+                             const auto title = fs::path(entry->name).stem().string();
                              if (o.flag("json")) {
                                  ctx.out << "{\"title\":" << jsonString(title)
                                          << ",\"userName\":" << jsonString(f.userName);
@@ -289,7 +291,7 @@ const char* kFindUsage =
 int runFind(CliContext& ctx) {
     return runOnOpenFile(ctx, {kFindUsage, 2, {}, {}, FileAccess::Read},
                          [](CliContext& ctx, CliSession& s, const CliOptions& o, PasswordInput&) {
-                             const auto r = store::FindItem(s.root(), o.positionals()[1]);
+                             const auto r = store::FindItem(s.content().tree(), o.positionals()[1]);
                              if (!r.message.empty())
                                  return fail(ctx, r.message);
                              std::string path;

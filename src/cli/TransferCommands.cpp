@@ -105,33 +105,32 @@ const std::string kExportUsage =
     "atomically). The output is NOT encrypted.\n";
 
 int runExport(CliContext& ctx) {
-    return runOnOpenFile(ctx, {kExportUsage, 1, {}, {"format", "output"}},
-                         [](CliContext& ctx, CliSession& s, const CliOptions& o, PasswordInput&) {
-                             if (!o.value("format")) {
-                                 ctx.err << "vaultrix-cli: give --format " << formatList(true)
-                                         << "\n"
-                                         << kExportUsage;
-                                 return 2;
-                             }
-                             const auto format = chosenFormat(ctx, o, true);
-                             if (!format)
-                                 return 2;
-                             try {
-                                 if (const auto output = o.value("output")) {
-                                     transfer::exportToFile(s.cipher(), s.root(), *format, *output);
-                                 } else {
-                                     auto text =
-                                         transfer::exportText(s.cipher(), s.root(), *format);
-                                     ctx.out << text << std::flush;
-                                     transfer::wipe(text);
-                                 }
-                             } catch (const transfer::TransferError& e) {
-                                 ctx.err << "vaultrix-cli: " << e.what() << "\n";
-                                 return 1;
-                             }
-                             ctx.err << "Warning: " << transfer::kExportWarning << "\n";
-                             return 0;
-                         });
+    return runOnOpenFile(
+        ctx, {kExportUsage, 1, {}, {"format", "output"}, FileAccess::Read},
+        [](CliContext& ctx, CliSession& s, const CliOptions& o, PasswordInput&) {
+            if (!o.value("format")) {
+                ctx.err << "vaultrix-cli: give --format " << formatList(true) << "\n"
+                        << kExportUsage;
+                return 2;
+            }
+            const auto format = chosenFormat(ctx, o, true);
+            if (!format)
+                return 2;
+            try {
+                if (const auto output = o.value("output")) {
+                    transfer::exportToFile(s.cipher(), s.content(), *format, *output);
+                } else {
+                    auto text = transfer::exportText(s.cipher(), s.content(), *format);
+                    ctx.out << text << std::flush;
+                    transfer::wipe(text);
+                }
+            } catch (const transfer::TransferError& e) {
+                ctx.err << "vaultrix-cli: " << e.what() << "\n";
+                return 1;
+            }
+            ctx.err << "Warning: " << transfer::kExportWarning << "\n";
+            return 0;
+        });
 }
 
 const CliRegistrar kImport{{"import",

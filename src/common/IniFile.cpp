@@ -11,6 +11,10 @@ IniText IniFile::load() const {
 }
 
 bool IniFile::save(const IniText& ini) const {
+    // Rewriting the same bytes would only cost a flush to disk.
+    std::string current;
+    if (readFileBytes(path_, current) && current == ini.text())
+        return true;
     return writeFileAtomically(path_, ini.text());
 }
 

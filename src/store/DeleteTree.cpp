@@ -1,26 +1,43 @@
 #include "store/DeleteTree.h"
 
-#include <system_error>
+#include "store/DirListing.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vrx::store {
 
 namespace {
 
-void deleteContents(const std::filesystem::path& dir) {
-    std::error_code ec;
-    std::filesystem::directory_iterator it(dir, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        const auto& p = it->path();
-        std::error_code sec;
-        // symlink_status: a link is judged as a link, so its target is never entered.
-        const auto st = std::filesystem::symlink_status(p, sec);
-        if (!sec && std::filesystem::is_directory(st)) {
-            deleteContents(p);
-            std::filesystem::remove(p, sec);
+// Works on descriptors and the entry types readdir reports: no stat and no path lookup per
+// entry, which counts with a Workspace of 10,000 items. A subdirectory is opened without
+// following a symlink, so a link swapped in meanwhile is never entered.
+void deleteContents(int dirFd) {
+    std::vector<DirChild> children;
+    if (!listDirectory(dirFd, children))
+        return;
+    for (const auto& c : children) {
+        if (c.type == DirChild::Type::Directory) {
+            const int sub = openSubdirectory(dirFd, c.name.c_str());
+            if (sub >= 0) {
+                deleteContents(sub);
+                ::close(sub);
+            }
+            ::unlinkat(dirFd, c.name.c_str(), AT_REMOVEDIR);
         } else {
-            std::filesystem::remove(p, sec);
+            ::unlinkat(dirFd, c.name.c_str(), 0);
         }
     }
+}
+
+bool emptyDirectory(const std::filesystem::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    deleteContents(fd);
+    ::close(fd);
+    return true;
 }
 
 } // namespace
@@ -28,13 +45,17 @@ void deleteContents(const std::filesystem::path& dir) {
 void DeleteTree(const std::filesystem::path& dir) {
     if (dir.native().size() < 14)
         return;
-    std::error_code ec;
-    const auto st = std::filesystem::symlink_status(dir, ec);
-    if (ec || !std::filesystem::exists(st))
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0)
         return;
-    if (std::filesystem::is_directory(st))
-        deleteContents(dir);
-    std::filesystem::remove(dir, ec);
+    if (S_ISDIR(st.st_mode) && emptyDirectory(dir))
+        ::rmdir(dir.c_str());
+    else
+        ::unlink(dir.c_str());
+}
+
+void DeleteTreeContents(const std::filesystem::path& dir) {
+    emptyDirectory(dir);
 }
 
 } // namespace vrx::store

@@ -10,4 +10,7 @@ namespace vrx::store {
 // Failures to delete are ignored.
 void DeleteTree(const std::filesystem::path& dir);
 
+// Deletes everything in the directory `dir` and keeps the directory, in the same way.
+void DeleteTreeContents(const std::filesystem::path& dir);
+
 } // namespace vrx::store

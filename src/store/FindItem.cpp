@@ -25,20 +25,24 @@ bool find(const TreeNode& node, std::string_view title, std::vector<std::string>
 
 } // namespace
 
-FindResult FindItem(const std::filesystem::path& workspaceRoot, std::string_view title) {
+FindResult FindItem(const TreeNode& tree, std::string_view title) {
     FindResult out;
     if (title.empty()) {
         out.message = kFindEmptyMessage;
         return out;
     }
     std::vector<std::string> trail;
-    const auto root = ScanTree(workspaceRoot);
-    if (find(root, title, trail, out)) {
+    if (!find(tree, title, trail, out) || out.kind != NodeKind::Item)
+        out.message = kFindNotFoundMessage;
+    return out;
+}
+
+FindResult FindItem(const std::filesystem::path& workspaceRoot, std::string_view title) {
+    if (title.empty())
+        return FindItem(TreeNode{}, title);
+    auto out = FindItem(ScanTree(workspaceRoot), title);
+    if (out.node)
         out.path = NodePath(workspaceRoot, *out.node, out.kind);
-        if (out.kind == NodeKind::Item)
-            return out;
-    }
-    out.message = kFindNotFoundMessage;
     return out;
 }
 

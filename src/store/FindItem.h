@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/NodePath.h"
+#include "store/TreeScan.h"
 
 #include <filesystem>
 #include <optional>
@@ -25,5 +26,7 @@ struct FindResult {
 // The Search button: groups and the root can match too; they are selected, but the message
 // still says that no item was found.
 FindResult FindItem(const std::filesystem::path& workspaceRoot, std::string_view title);
+// The same over a tree already scanned (`path` stays empty).
+FindResult FindItem(const TreeNode& tree, std::string_view title);
 
 } // namespace vrx::store

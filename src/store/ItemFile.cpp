@@ -60,9 +60,14 @@ ItemFields ReadItem(crypto::RecordCipher& cipher, const std::filesystem::path& i
     std::string record;
     if (!readFileBytes(itemFile, record))
         throw StoreError("Cannot read the password item " + itemFile.string());
+    return ReadItemRecord(cipher, record, itemFile.string(), options);
+}
+
+ItemFields ReadItemRecord(crypto::RecordCipher& cipher, std::string_view record,
+                          std::string_view name, const ItemReadOptions& options) {
     std::string plain;
     try {
-        plain = cipher.decrypt(record, itemFile.string());
+        plain = cipher.decrypt(record, name);
     } catch (const crypto::CryptError& e) {
         throw StoreError(e.what());
     }

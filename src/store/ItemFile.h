@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace vrx::crypto {
 class RecordCipher;
@@ -38,6 +39,11 @@ struct ItemReadOptions {
 // caller can tell it apart from an item whose keys are merely missing.
 ItemFields ReadItem(crypto::RecordCipher& cipher, const std::filesystem::path& itemFile,
                     const ItemReadOptions& options = ItemReadOptions::viewer());
+
+// The same for an item record held in memory; `name` names it in the error text.
+ItemFields ReadItemRecord(crypto::RecordCipher& cipher, std::string_view record,
+                          std::string_view name,
+                          const ItemReadOptions& options = ItemReadOptions::viewer());
 
 // Writes {dir}/{title}.itm from the fields (time is ignored and set to now), replacing an
 // item file of that name; the plain text exists only in memory. Returns the time written.

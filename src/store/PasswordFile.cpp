@@ -4,6 +4,7 @@
 #include "common/IniText.h"
 #include "crypto/RecordCipher.h"
 #include "store/ArchiveReader.h"
+#include "store/ArchiveTree.h"
 #include "store/ArchiveWriter.h"
 #include "store/EntryCache.h"
 #include "store/NameRules.h"
@@ -49,7 +50,10 @@ std::vector<EntryCache::FileId> unpackIntoWorkspace(Workspace& workspace,
 } // namespace
 
 PasswordFile::PasswordFile(Workspace& workspace, crypto::RecordCipher& cipher)
-    : workspace_(workspace), cipher_(cipher), cache_(std::make_unique<EntryCache>()) {}
+    : workspace_(&workspace), cipher_(cipher), cache_(std::make_unique<EntryCache>()) {}
+
+PasswordFile::PasswordFile(crypto::RecordCipher& cipher)
+    : workspace_(nullptr), cipher_(cipher), cache_(std::make_unique<EntryCache>()) {}
 
 PasswordFile::~PasswordFile() = default;
 
@@ -59,8 +63,10 @@ StoreResult PasswordFile::OpenPasswordFile(const std::filesystem::path& path,
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return StoreResult::failure(Status::NoFile);
-    if (mode == OpenMode::Save) {
-        // The file has to be writable too: the open ends by saving it.
+    if (auto refused = modeRefused(mode); !refused.ok())
+        return refused;
+    if (mode != OpenMode::ReadOnly) {
+        // The file has to be writable too: it is saved after the sign-in.
         const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
         if (fd < 0)
             return StoreResult::failure(Status::Failed, "Cannot open " + path.string() + ": " +
@@ -86,6 +92,8 @@ StoreResult PasswordFile::openPasswordBytes(std::string_view fileBytes,
                                             const std::filesystem::path& path,
                                             const LoginCallback& login,
                                             const AfterLoginCallback& afterLogin, OpenMode mode) {
+    if (auto refused = modeRefused(mode); !refused.ok())
+        return refused;
     if (fileBytes.size() < kPasswordFileHeaderSize || fileBytes.substr(0, 3) != "VRX")
         return StoreResult::failure(Status::NotPasswordFile);
 
@@ -118,14 +126,25 @@ StoreResult PasswordFile::openPasswordBytes(std::string_view fileBytes,
     if (!login || !login(staged))
         return StoreResult::failure(Status::Cancelled);
 
+    if (mode == OpenMode::ReadOnly) {
+        try {
+            readContent_ = std::make_unique<ArchiveTree>(std::move(entries));
+        } catch (const StoreError& e) {
+            return damaged(path, e.what());
+        }
+        currentPath_ = path;
+        currentUser_ = staged.userName;
+        return StoreResult::success();
+    }
     // Only now does the file's content replace the Workspace.
     std::vector<EntryCache::FileId> ids;
     try {
-        ids = unpackIntoWorkspace(workspace_, entries);
+        ids = unpackIntoWorkspace(*workspace_, entries);
     } catch (const std::exception& e) {
         return StoreResult::failure(Status::Failed, e.what());
     }
     cache_->adopt(std::move(entries), ids);
+    readContent_.reset();
     currentPath_ = path;
     currentUser_ = staged.userName;
     forgetBase();
@@ -133,7 +152,7 @@ StoreResult PasswordFile::openPasswordBytes(std::string_view fileBytes,
         rememberBase(saveTargetOf(path), std::string(fileBytes), openedId_);
     if (afterLogin)
         afterLogin();
-    if (path.empty() || mode == OpenMode::ReadOnly)
+    if (path.empty() || mode == OpenMode::CallerSaves)
         return StoreResult::success();
     StoreResult saved = SavePasswordFile(path);
     // The file is open even when this save failed; its message still has to be shown.
@@ -141,12 +160,21 @@ StoreResult PasswordFile::openPasswordBytes(std::string_view fileBytes,
     return saved;
 }
 
+StoreResult PasswordFile::modeRefused(OpenMode mode) const {
+    // A file read into memory must never be saved from a Workspace holding another one.
+    if ((mode == OpenMode::ReadOnly) != (workspace_ == nullptr))
+        return StoreResult::failure(Status::Failed, mode == OpenMode::ReadOnly
+                                                        ? "A file with a Workspace opens to save."
+                                                        : "No Workspace to open the file in.");
+    return StoreResult::success();
+}
+
 StoreResult PasswordFile::SavePasswordFile() {
     return SavePasswordFile(currentPath_);
 }
 
 StoreResult PasswordFile::SavePasswordFile(const std::filesystem::path& path) {
-    if (path.empty())
+    if (path.empty() || !workspace_)
         return StoreResult::failure(Status::Failed, "No password file is open.");
     const auto target = saveTargetOf(path);
     std::optional<FileLock> ownLock;
@@ -161,7 +189,7 @@ StoreResult PasswordFile::SavePasswordFile(const std::filesystem::path& path) {
     std::string bytes;
     std::string notice;
     try {
-        const auto root = workspace_.root();
+        const auto root = workspace_->root();
         struct stat st {};
         // Without its account record the file could never be opened again.
         if (::lstat((root / kUserRecordName).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -219,6 +247,8 @@ StoreResult PasswordFile::CreatePasswordFile(const std::string& userName,
         return StoreResult::failure(Status::Failed, "The user name \"" + userName +
                                                         "\" cannot name a password file: " + why +
                                                         ".");
+    if (!workspace_)
+        return StoreResult::failure(Status::Failed, "No Workspace to create the file in.");
     std::error_code ec;
     std::filesystem::create_directories(passwordDir, ec);
     if (ec || !std::filesystem::is_directory(passwordDir))
@@ -241,7 +271,7 @@ StoreResult PasswordFile::CreatePasswordFile(const std::string& userName,
         std::string bytes = writer.finish();
         if (!writeFileAtomically(path, bytes, &error))
             return StoreResult::failure(Status::Failed, error);
-        ids = unpackIntoWorkspace(workspace_, entries);
+        ids = unpackIntoWorkspace(*workspace_, entries);
         struct stat st {};
         forgetBase();
         rememberBase(saveTargetOf(path), std::move(bytes),
@@ -262,7 +292,9 @@ void PasswordFile::close() {
     currentPath_.clear();
     currentUser_.clear();
     cache_->clear();
-    workspace_.clear();
+    readContent_.reset();
+    if (workspace_)
+        workspace_->clear();
 }
 
 } // namespace vrx::store

@@ -18,6 +18,7 @@ class RecordCipher;
 
 namespace vrx::store {
 
+class ArchiveTree;
 class Workspace;
 
 // The 19 bytes in front of the archive: the magic "VRX" and 16 fixed characters.
@@ -40,9 +41,11 @@ using LoginCallback = std::function<bool(const StagedLogin&)>;
 // the save that ends an open (the log-in bookkeeping stamps the account record here).
 using AfterLoginCallback = std::function<void()>;
 
-// Whether an open ends with the save that writes the log-in stamp (the desktop program and
-// changing commands) or leaves the file as it is (commands that only read).
-enum class OpenMode { Save, ReadOnly };
+// Whether an open ends with the save that writes the log-in stamp (the desktop program);
+// leaves that save to the caller, whose change goes with it (a command that changes the file
+// writes it once); or only reads the content into memory (commands that only read): the
+// Workspace and the file stay as they are and no log-in bookkeeping runs.
+enum class OpenMode { Save, CallerSaves, ReadOnly };
 
 // The file a save of `path` replaces: absolute, and a symlink's target.
 std::filesystem::path saveTargetOf(const std::filesystem::path& path);
@@ -54,6 +57,8 @@ std::filesystem::path writersLockOf(const std::filesystem::path& passwordFile);
 class PasswordFile {
 public:
     PasswordFile(Workspace& workspace, crypto::RecordCipher& cipher);
+    // Without a Workspace: for OpenMode::ReadOnly opens, which only this one makes.
+    explicit PasswordFile(crypto::RecordCipher& cipher);
     ~PasswordFile();
     PasswordFile(const PasswordFile&) = delete;
     PasswordFile& operator=(const PasswordFile&) = delete;
@@ -61,6 +66,7 @@ public:
     // Opens the file at `path` behind the log-in. The Workspace is replaced only after
     // `login` accepted; then `afterLogin` runs and the file is saved once. On any failure or
     // a cancelled log-in the previous Workspace and state stay, and the file is not written.
+    // A ReadOnly open puts the content into readContent() instead and nothing else.
     StoreResult OpenPasswordFile(const std::filesystem::path& path, const LoginCallback& login,
                                  const AfterLoginCallback& afterLogin = {},
                                  OpenMode mode = OpenMode::Save);
@@ -113,12 +119,15 @@ public:
     bool isOpen() const { return !currentPath_.empty(); }
     const std::filesystem::path& currentPath() const { return currentPath_; }
     const std::string& currentUser() const { return currentUser_; }
-    Workspace& workspace() { return workspace_; }
+    Workspace& workspace() { return *workspace_; }
+    // What the last ReadOnly open read; nullptr after any other open.
+    const ArchiveTree* readContent() const { return readContent_.get(); }
 
     // Forgets the open file (the file on disk stays) and empties the Workspace.
     void close();
 
 private:
+    StoreResult modeRefused(OpenMode mode) const;
     bool holdsLockOn(const std::filesystem::path& target) const;
     // Reads the file at `target` and, when it is not what was loaded, merges its changes into
     // the Workspace; `disk` gets the bytes read (empty when the file is gone), `diskId` the
@@ -129,7 +138,8 @@ private:
                       const EntryCache::FileId& id);
     void forgetBase();
 
-    Workspace& workspace_;
+    Workspace* workspace_;
+    std::unique_ptr<ArchiveTree> readContent_;
     crypto::RecordCipher& cipher_;
     std::unique_ptr<EntryCache> cache_;
     std::filesystem::path currentPath_;

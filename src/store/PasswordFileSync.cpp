@@ -211,7 +211,7 @@ StoreResult PasswordFile::takeInDiskChanges(const fs::path& target, std::string&
                                         " with a file this program cannot read (" + e.what() +
                                         "); it was not saved, so that neither is lost.");
     }
-    const auto root = workspace_.root();
+    const auto root = workspace_->root();
     for (const auto* e : cache_->collect(root))
         ours.emplace(e->name, e->data);
 

@@ -14,13 +14,6 @@ char lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool hasItemExtension(const std::string& name) {
-    if (name.size() < 4)
-        return false;
-    const std::string_view ext(name.data() + name.size() - 4, 4);
-    return ext[0] == '.' && lower(ext[1]) == 'i' && lower(ext[2]) == 't' && lower(ext[3]) == 'm';
-}
-
 void scanInto(int dirFd, TreeNode& parent) {
     std::vector<DirChild> children;
     if (!listDirectory(dirFd, children))
@@ -43,6 +36,13 @@ void scanInto(int dirFd, TreeNode& parent) {
 }
 
 } // namespace
+
+bool hasItemExtension(std::string_view name) {
+    if (name.size() < 4)
+        return false;
+    const auto ext = name.substr(name.size() - 4);
+    return ext[0] == '.' && lower(ext[1]) == 'i' && lower(ext[2]) == 't' && lower(ext[3]) == 'm';
+}
 
 bool SiblingLess(const TreeNode& a, const TreeNode& b) {
     const bool less =

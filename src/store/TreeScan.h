@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vrx::store {
@@ -21,6 +22,9 @@ struct TreeNode {
 // (user.usr, tmp.tmp, leftovers) and symlinks are not listed. Siblings are ordered without
 // regard to ASCII letter case, ties by bytes, then groups before items.
 TreeNode ScanTree(const std::filesystem::path& workspaceRoot);
+
+// Whether a file name is an item's: ending in ".itm" in any letter case.
+bool hasItemExtension(std::string_view name);
 
 // The sibling order of the tree (texts and kinds only; children are not looked at).
 bool SiblingLess(const TreeNode& a, const TreeNode& b);

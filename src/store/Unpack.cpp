@@ -4,6 +4,7 @@
 #include "store/StoreError.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -54,6 +55,23 @@ private:
     std::unordered_map<std::string, int> fds_;
 };
 
+// The local time of DOS dates. mktime reads the time-zone rules anew on every call (glibc
+// stats /etc/localtime each time), and the entries of an archive share few hours, so each
+// hour is converted once and the minutes and seconds are added.
+class LocalDosTimes {
+public:
+    std::int64_t of(std::uint32_t dosDate) {
+        const std::uint32_t hour = dosDate & ~0x7FFu;
+        auto [it, fresh] = hours_.try_emplace(hour, 0);
+        if (fresh)
+            it->second = unixTimeOfDosDate(hour);
+        return it->second + ((dosDate >> 5) & 0x3F) * 60 + (dosDate & 0x1F) * 2;
+    }
+
+private:
+    std::unordered_map<std::uint32_t, std::int64_t> hours_;
+};
+
 void writeAll(int fd, const std::string& bytes, const std::filesystem::path& p) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -71,6 +89,7 @@ void writeAll(int fd, const std::string& bytes, const std::filesystem::path& p) 
 std::vector<EntryCache::FileId> unpackEntries(const std::filesystem::path& dir,
                                               const std::vector<ArchiveEntry>& entries) {
     DirFds dirs(dir);
+    LocalDosTimes times;
     std::vector<EntryCache::FileId> ids(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const ArchiveEntry& e = entries[i];
@@ -89,9 +108,9 @@ std::vector<EntryCache::FileId> unpackEntries(const std::filesystem::path& dir,
         struct stat st {};
         try {
             writeAll(fd, e.data, dir / e.name);
-            const timespec times[2] = {{0, UTIME_OMIT},
-                                       {static_cast<time_t>(unixTimeOfDosDate(e.dosDate)), 0}};
-            ::futimens(fd, times);
+            const timespec stamps[2] = {{0, UTIME_OMIT},
+                                        {static_cast<time_t>(times.of(e.dosDate)), 0}};
+            ::futimens(fd, stamps);
             if (::fstat(fd, &st) != 0)
                 DirFds::fail("Cannot write", (dir / e.name).string());
         } catch (...) {

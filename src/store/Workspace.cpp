@@ -7,7 +7,6 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace vrx::store {
 
@@ -39,21 +38,6 @@ void makePrivateDir(const std::filesystem::path& dir) {
         throw StoreError(sysError("Cannot make the workspace private", dir, errno));
 }
 
-void clearContents(const std::filesystem::path& dir) {
-    std::error_code ec;
-    std::filesystem::directory_iterator it(dir, ec), end;
-    std::vector<std::filesystem::path> children;
-    for (; !ec && it != end; it.increment(ec))
-        children.push_back(it->path());
-    for (const auto& c : children) {
-        std::error_code sec;
-        if (std::filesystem::is_directory(std::filesystem::symlink_status(c, sec)))
-            DeleteTree(c);
-        else
-            std::filesystem::remove(c, sec);
-    }
-}
-
 } // namespace
 
 Workspace::Workspace(std::filesystem::path parentDir, std::string name)
@@ -62,13 +46,13 @@ Workspace::Workspace(std::filesystem::path parentDir, std::string name)
     std::filesystem::create_directories(parent_, ec);
     makePrivateDir(root_);
     // A crashed run may have left a file's content here; it must not reach another file.
-    clearContents(root_);
+    DeleteTreeContents(root_);
     discardStaging();
 }
 
 void Workspace::clear() {
     ensureRoot();
-    clearContents(root_);
+    DeleteTreeContents(root_);
 }
 
 void Workspace::remove() {

@@ -2,6 +2,7 @@
 
 #include "common/FileUtil.h"
 #include "common/Utf8.h"
+#include "store/ArchiveTree.h"
 #include "store/ItemFile.h"
 #include "store/NameRules.h"
 #include "store/NodePath.h"
@@ -12,7 +13,10 @@
 #include "transfer/TransferError.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace vrx::transfer {
 
@@ -22,21 +26,27 @@ namespace {
 
 constexpr std::string_view kUrlLine = "URL: ";
 
+// Reads the item at a tree path (the texts below the root down to the item).
+using ItemReader = std::function<store::ItemFields(const std::vector<std::string>& path)>;
+
 class Walk {
 public:
-    Walk(crypto::RecordCipher& cipher, ExportSink& sink, bool xml)
-        : cipher_(cipher), sink_(sink), xml_(xml) {}
+    Walk(const ItemReader& read, ExportSink& sink, bool xml)
+        : read_(read), sink_(sink), xml_(xml) {}
 
-    void group(const fs::path& dir, const store::TreeNode& node, const std::string& where) {
+    void group(const store::TreeNode& node, std::vector<std::string>& trail,
+               const std::string& where) {
         for (const auto& child : node.children) {
             const auto name = where.empty() ? child.text : where + "/" + child.text;
+            trail.push_back(child.text);
             if (child.kind == store::NodeKind::Group) {
                 sink_.beginGroup(text(child.text, name));
-                group(dir / child.text, child, name);
+                group(child, trail, name);
                 sink_.endGroup();
             } else {
-                item(dir, child.text, name);
+                item(trail, name);
             }
+            trail.pop_back();
         }
     }
 
@@ -59,17 +69,15 @@ private:
         return out;
     }
 
-    void item(const fs::path& dir, const std::string& title, const std::string& where) {
-        const auto file = store::findNameIgnoringCase(dir, title + store::kItemExtension);
+    void item(const std::vector<std::string>& path, const std::string& where) {
         store::ItemFields f;
         try {
-            f = store::ReadItem(cipher_, dir / file.value_or(title + store::kItemExtension),
-                                store::ItemReadOptions::editor());
+            f = read_(path);
         } catch (const store::StoreError& e) {
             throw TransferError("Cannot read the item " + where + ": " + e.what());
         }
         ExportEntry e;
-        e.title = text(title, where);
+        e.title = text(path.back(), where);
         e.userName = text(f.userName, where);
         e.password = text(f.password, where);
         std::string_view comments = f.comments;
@@ -88,20 +96,12 @@ private:
             wipe(*s);
     }
 
-    crypto::RecordCipher& cipher_;
+    const ItemReader& read_;
     ExportSink& sink_;
     bool xml_;
 };
 
-} // namespace
-
-void wipe(std::string& text) {
-    if (!text.empty())
-        explicit_bzero(text.data(), text.size());
-    text.clear();
-}
-
-std::string exportText(crypto::RecordCipher& cipher, const fs::path& root, TransferFormat format) {
+std::string exportTree(const store::TreeNode& tree, const ItemReader& read, TransferFormat format) {
     std::unique_ptr<ExportSink> sink;
     if (format == TransferFormat::KeePassXml)
         sink = std::make_unique<KeePassXmlWriter>();
@@ -112,19 +112,59 @@ std::string exportText(crypto::RecordCipher& cipher, const fs::path& root, Trans
                             std::string(formatTitle(TransferFormat::KeePassXml)) + " or " +
                             std::string(formatTitle(TransferFormat::KeePassXcCsv)) + ", not " +
                             std::string(formatTitle(format)) + ".");
-    Walk(cipher, *sink, format == TransferFormat::KeePassXml)
-        .group(root, store::ScanTree(root), "");
+    std::vector<std::string> trail;
+    Walk(read, *sink, format == TransferFormat::KeePassXml).group(tree, trail, "");
     return sink->finish();
 }
 
-void exportToFile(crypto::RecordCipher& cipher, const fs::path& root, TransferFormat format,
-                  const fs::path& output) {
-    auto text = exportText(cipher, root, format);
+void writeExport(std::string text, const fs::path& output) {
     std::string error;
     const bool written = writeFileAtomically(output, text, &error);
     wipe(text);
     if (!written)
         throw TransferError(error);
+}
+
+} // namespace
+
+void wipe(std::string& text) {
+    if (!text.empty())
+        explicit_bzero(text.data(), text.size());
+    text.clear();
+}
+
+std::string exportText(crypto::RecordCipher& cipher, const fs::path& root, TransferFormat format) {
+    const ItemReader read = [&](const std::vector<std::string>& path) {
+        const auto dir =
+            store::NodePath(root, std::span(path).first(path.size() - 1), store::NodeKind::Group);
+        const auto fileName = path.back() + store::kItemExtension;
+        const auto file = store::findNameIgnoringCase(dir, fileName);
+        return store::ReadItem(cipher, dir / file.value_or(fileName),
+                               store::ItemReadOptions::editor());
+    };
+    return exportTree(store::ScanTree(root), read, format);
+}
+
+std::string exportText(crypto::RecordCipher& cipher, const store::ArchiveTree& content,
+                       TransferFormat format) {
+    const ItemReader read = [&](const std::vector<std::string>& path) {
+        const auto* entry = content.findItem(path);
+        if (entry == nullptr)
+            throw store::StoreError("it is gone");
+        return store::ReadItemRecord(cipher, entry->data, entry->name,
+                                     store::ItemReadOptions::editor());
+    };
+    return exportTree(content.tree(), read, format);
+}
+
+void exportToFile(crypto::RecordCipher& cipher, const fs::path& root, TransferFormat format,
+                  const fs::path& output) {
+    writeExport(exportText(cipher, root, format), output);
+}
+
+void exportToFile(crypto::RecordCipher& cipher, const store::ArchiveTree& content,
+                  TransferFormat format, const fs::path& output) {
+    writeExport(exportText(cipher, content, format), output);
 }
 
 } // namespace vrx::transfer

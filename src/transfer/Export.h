@@ -9,6 +9,10 @@ namespace vrx::crypto {
 class RecordCipher;
 }
 
+namespace vrx::store {
+class ArchiveTree;
+}
+
 namespace vrx::transfer {
 
 inline constexpr const char* kExportWarning =
@@ -26,6 +30,12 @@ std::string exportText(crypto::RecordCipher& cipher, const std::filesystem::path
 // exportText written to `output` atomically (a temporary file beside it, renamed over it) with
 // mode 0600, so no other user can read it and a failure leaves no partial file.
 void exportToFile(crypto::RecordCipher& cipher, const std::filesystem::path& root,
+                  TransferFormat format, const std::filesystem::path& output);
+
+// The same from a file's content read into memory.
+std::string exportText(crypto::RecordCipher& cipher, const store::ArchiveTree& content,
+                       TransferFormat format);
+void exportToFile(crypto::RecordCipher& cipher, const store::ArchiveTree& content,
                   TransferFormat format, const std::filesystem::path& output);
 
 // Overwrites a text that held secrets before it is freed.

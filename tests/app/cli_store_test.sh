@@ -67,12 +67,11 @@ refused "" "$P" create "$T/no/such/dir/x.vrx" --user Xena --password-stdin
 [ "$(setting 'Last Login User' FilePath)" = "$F" ] || fail "FilePath after create"
 [ "$(setting 'Success Login List' Anna)" = "$F" ] || fail "Success Login List after create"
 ok 'other\n' create "$T/files/bob.vrx" --user Bob --password-stdin
-ok "$P" ls "$F" --password-stdin
-users=$(grep -a '^UserList[0-9]=' "$VRX_HOME/profile/Vaultrix.INI" | tr -d '\r' | tr '\n' ' ')
-[ "$users" = "UserList0=Anna UserList1=Bob " ] || fail "user list: $users"
 
 # --- groups and items ----------------------------------------------------------------------
 ok "$P" mkdir "$F" Bank --password-stdin
+users=$(grep -a '^UserList[0-9]=' "$VRX_HOME/profile/Vaultrix.INI" | tr -d '\r' | tr '\n' ' ')
+[ "$users" = "UserList0=Anna UserList1=Bob " ] || fail "user list: $users"
 ok "$P" mkdir "$F" Bank/Mail --password-stdin
 refused "The Group Name has existed or The Group Name is invalid!" "$P" mkdir "$F" bank \
     --password-stdin
@@ -141,12 +140,14 @@ for wrong in 'secret\n' 'Secret \n' '\n'; do
     cmp -s "$F" "$T/before.vrx" || fail "a wrong password changed the file"
 done
 [ "$(setting 'Fail User Login' anna)" = "3" ] || fail "three failures not counted"
+# A command that reads writes nothing, so the count waits for a sign-in that changes the file.
 ok "$P" ls "$F" --password-stdin
-[ "$(setting 'Fail User Login' anna)" = "0" ] || fail "count not reset after sign-in"
+[ "$(setting 'Fail User Login' anna)" = "3" ] || fail "a read reset the failed count"
 refused "no password file" "$P" ls "$T/missing.vrx" --password-stdin
 
 # --- password change and backup ------------------------------------------------------------
 ok "${P}NewSecret\n" passwd "$F" --password-stdin
+[ "$(setting 'Fail User Login' anna)" = "0" ] || fail "count not reset after sign-in"
 refused "Type your password correctly." "$P" ls "$F" --password-stdin
 ok 'NewSecret\n' ls "$F" --password-stdin
 [ "$OUT" = $'Bank/\nBank/HOME' ] || fail "content after passwd: $OUT"

@@ -68,9 +68,25 @@ done
 chmod 0640 "$F"
 before=$(stat -c '%i %s %Y.%y %a' "$F")
 sum=$(sha256sum <"$F")
-printf '%s\n' "$P" | "$CLI" ls "$F" --password-stdin >/dev/null || fail "ls"
-printf '%s\n' "$P" | "$CLI" show "$F" A1 --password-stdin >/dev/null || fail "show"
-printf '%s\n' "$P" | "$CLI" find "$F" a1 --password-stdin >/dev/null || fail "find"
+home_state() { find "$VRX_HOME" -printf '%p %s %T@\n' | sort; }
+home=$(home_state)
+# Each run through a helper that reports the bytes it caused to be written to storage (the
+# kernel adds a reaped child's I/O to its parent's), which must be none.
+written() {
+    printf '%s\n' "$P" | python3 -c '
+import subprocess, sys
+def wb():
+    return int([l for l in open("/proc/self/io") if l.startswith("write_bytes:")][0].split()[1])
+b = wb()
+rc = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL).returncode
+print(wb() - b if rc == 0 else "failed")' "$CLI" "$@" --password-stdin
+}
+for cmd in "ls $F" "show $F A1" "find $F a1" "export $F --format keepass-xml"; do
+    # shellcheck disable=SC2086
+    w=$(written $cmd)
+    [ "$w" = 0 ] || fail "$cmd wrote $w bytes"
+done
+[ "$(home_state)" = "$home" ] || fail "a read-only command wrote settings or a Workspace"
 printf '%s\n' "$P" | "$CLI" backup "$F" --dir "$T/bk" --password-stdin >/dev/null || fail "backup"
 [ "$(stat -c '%i %s %Y.%y %a' "$F")" = "$before" ] || fail "a read-only command rewrote the file"
 [ "$(sha256sum <"$F")" = "$sum" ] || fail "a read-only command changed the file"
