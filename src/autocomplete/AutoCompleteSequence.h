@@ -6,6 +6,9 @@
 
 namespace vrx::autocomplete {
 
+// The sequence of a new item, and the one the sequence editor starts from.
+inline constexpr const char* kDefaultAutoCompleteSequence = "<UserName><TAB><Password><Enter>";
+
 // Expands an item's template such as "<UserName><TAB><Password><Enter>" into segments: one
 // per token (text up to and including the next ">"), each a field value, "<TAB>", "<ENTER>",
 // or "" for a token that names nothing. Tokens match in any letter case; text after the last

@@ -1,6 +1,7 @@
 // vaultrix-cli commands on the groups and items of a password file: ls, show, add, edit, rm,
 // mkdir, mv, find, backup. Each opens the file behind its access password in a Workspace of
 // its own and saves it after a change.
+#include "autocomplete/AutoCompleteSequence.h"
 #include "cli/CliSession.h"
 #include "cli/StorePaths.h"
 #include "store/ArchiveTree.h"
@@ -164,7 +165,8 @@ const char* kAddUsage =
     "Usage: vaultrix-cli add FILE ITEM --username U [--sequence S] [--comments C]\n"
     "                        [--password-stdin]\n"
     "Adds the item ITEM (Group/Sub/Title; the groups must exist). The item's password is\n"
-    "asked for twice, or with --password-stdin read from the line after the access password.\n";
+    "asked for twice, or with --password-stdin read from the line after the access password.\n"
+    "The sequence is <UserName><TAB><Password><Enter> unless --sequence says otherwise.\n";
 
 int runAdd(CliContext& ctx) {
     return runOnOpenFile(
@@ -181,12 +183,13 @@ int runAdd(CliContext& ctx) {
             const auto password = itemPassword(ctx, passwords);
             if (!password)
                 return 1;
-            store::ItemForm form{title,
-                                 o.value("username").value_or(""),
-                                 password->password,
-                                 password->retyped,
-                                 o.value("sequence").value_or(""),
-                                 o.value("comments").value_or("")};
+            store::ItemForm form{
+                title,
+                o.value("username").value_or(""),
+                password->password,
+                password->retyped,
+                o.value("sequence").value_or(autocomplete::kDefaultAutoCompleteSequence),
+                o.value("comments").value_or("")};
             return finish(ctx, s, store::AddItem(s.cipher(), *group, form));
         });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "autocomplete/AutoCompleteSequence.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -19,7 +21,7 @@ namespace vrx {
 class CAutoCompleteSequenceDlg : public QDialog {
     Q_OBJECT
 public:
-    static constexpr const char* kDefaultSequence = "<UserName><TAB><Password><Enter>";
+    static constexpr const char* kDefaultSequence = autocomplete::kDefaultAutoCompleteSequence;
 
     explicit CAutoCompleteSequenceDlg(std::function<void()> help = {}, QWidget* parent = nullptr);
 

@@ -2,14 +2,16 @@
 
 #include "gui/PasswordTree.h"
 
+#include "autocomplete/TitleMatch.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -20,12 +22,16 @@ namespace vrx::autocomplete {
 namespace PasswordTree = gui::PasswordTree;
 
 CSelectItemDlg::CSelectItemDlg(SelectItemRequest request, QWidget* parent)
-    : QDialog(parent), request_(std::move(request)), tree_(new QTreeWidget(this)),
-      sequence_(new QLineEdit(this)),
+    : QDialog(parent), request_(std::move(request)), search_(new QLineEdit(this)),
+      tree_(new QTreeWidget(this)), sequence_(new QLineEdit(this)),
       autoComplete_(new QPushButton(QStringLiteral("Auto Complete"), this)),
       exit_(new QPushButton(QStringLiteral("Exit"), this)) {
     setWindowTitle(QStringLiteral("Select a Password Item"));
     setObjectName(QStringLiteral("CSelectItemDlg"));
+    search_->setObjectName(QStringLiteral("search"));
+    search_->setPlaceholderText(QStringLiteral("Search titles"));
+    search_->setClearButtonEnabled(true);
+    search_->installEventFilter(this);
     tree_->setHeaderHidden(true);
     tree_->setIconSize(QSize(16, 16));
     tree_->setObjectName(QStringLiteral("tree"));
@@ -35,39 +41,104 @@ CSelectItemDlg::CSelectItemDlg(SelectItemRequest request, QWidget* parent)
     autoComplete_->setDefault(true);
     connect(autoComplete_, &QPushButton::clicked, this, &CSelectItemDlg::accept);
     connect(exit_, &QPushButton::clicked, this, &CSelectItemDlg::reject);
+    connect(search_, &QLineEdit::textChanged, this, &CSelectItemDlg::filter);
+    connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now) {
+        // The keyboard loads what it moves to; the mouse loads on its release, by its rules.
+        if (!selectingByCode_ && !mouseDown_)
+            load(now);
+    });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(autoComplete_);
     buttons->addWidget(exit_);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(search_);
     layout->addWidget(tree_, 1);
     layout->addWidget(new QLabel(QStringLiteral("Auto Complete Sequence:"), this));
     layout->addWidget(sequence_);
     layout->addLayout(buttons);
-    resize(300, 420);
+    resize(320, 460);
 
-    fillTree();
+    PasswordTree::fill(tree_, request_.workspace);
+    if (PasswordTree::nodeCount(tree_) <= kExpandAllUpTo)
+        tree_->expandAll();
+    preselect();
+    search_->setFocus();
     // It comes up over the window the user was working in.
     setWindowFlag(Qt::WindowStaysOnTopHint);
 }
 
-void CSelectItemDlg::fillTree() {
-    PasswordTree::fill(tree_, request_.workspace);
+void CSelectItemDlg::preselect() {
+    if (request_.targetTitle.empty())
+        return;
+    const std::vector<QTreeWidgetItem*> nodes = PasswordTree::items(tree_);
+    std::vector<std::string> titles;
+    titles.reserve(nodes.size());
+    for (const auto* node : nodes)
+        titles.push_back(node->text(0).toStdString());
+    if (const auto best = BestTitleMatch(titles, request_.targetTitle)) {
+        QTreeWidgetItem* node = nodes[*best];
+        selectByCode(node);
+        tree_->scrollToItem(node);
+        load(node);
+    }
+}
+
+void CSelectItemDlg::selectByCode(QTreeWidgetItem* node) {
+    selectingByCode_ = true;
+    tree_->setCurrentItem(node);
+    if (node == nullptr)
+        tree_->clearSelection();
+    selectingByCode_ = false;
+}
+
+void CSelectItemDlg::load(QTreeWidgetItem* node) {
+    sequence_->clear();
+    if (!PasswordTree::isItem(node))
+        return;
+    const std::string title = node->text(0).toStdString();
+    const auto file = PasswordTree::nodePath(request_.workspace, node);
+    if (request_.load) {
+        sequence_->setText(QString::fromStdString(request_.load(file, title)));
+        sequence_->setCursorPosition(0); // a long sequence shows its start
+    }
 }
 
 void CSelectItemDlg::treeClick(const QPoint& pos) {
     sequence_->clear();
     QTreeWidgetItem* node = tree_->itemAt(pos);
-    tree_->setCurrentItem(node);
+    selectByCode(node);
     if (node == nullptr || !PasswordTree::hitRect(tree_, node).contains(pos))
         return;
-    if (!PasswordTree::isItem(node))
+    load(node);
+}
+
+void CSelectItemDlg::filter(const QString& text) {
+    const QString wanted = text.trimmed();
+    if (wanted == filter_)
         return;
-    const std::string title = node->text(0).toStdString();
-    const auto file = PasswordTree::nodePath(request_.workspace, node);
-    if (request_.load)
-        sequence_->setText(QString::fromStdString(request_.load(file, title)));
+    const bool wasFiltering = !filter_.isEmpty();
+    filter_ = wanted;
+    QTreeWidgetItem* first = nullptr;
+    if (wanted.isEmpty()) {
+        first = PasswordTree::filterItems(tree_, {});
+    } else {
+        first = PasswordTree::filterItems(tree_, [&wanted](const QTreeWidgetItem* item) {
+            return item->text(0).contains(wanted, Qt::CaseInsensitive);
+        });
+        if (!wasFiltering)
+            tree_->expandAll(); // what matches must be in sight
+    }
+    QTreeWidgetItem* current = tree_->currentItem();
+    const bool currentStays =
+        current != nullptr && !current->isHidden() && PasswordTree::isItem(current);
+    if (currentStays || wanted.isEmpty())
+        return;
+    selectByCode(first);
+    if (first != nullptr)
+        tree_->scrollToItem(first);
+    load(first);
 }
 
 void CSelectItemDlg::accept() {
@@ -77,10 +148,30 @@ void CSelectItemDlg::accept() {
 }
 
 bool CSelectItemDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == tree_->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() == Qt::LeftButton)
-            treeClick(me->position().toPoint());
+    if (watched == tree_->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick) {
+            mouseDown_ = true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            mouseDown_ = false;
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() == Qt::LeftButton)
+                treeClick(me->position().toPoint());
+        }
+    }
+    if (watched == search_ && event->type() == QEvent::KeyPress) {
+        // The arrow keys in the search field move through the tree without leaving the field.
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            QApplication::sendEvent(tree_, event);
+            search_->setFocus(); // the view takes the focus when it moves; typing goes on here
+            return true;
+        default:
+            break;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

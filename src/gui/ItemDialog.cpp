@@ -41,6 +41,7 @@ ItemDialog::ItemDialog(const app::ItemRequest& request, QWidget* parent)
     sequence_ = new QLineEdit(qs(init.sequence), this);
     sequence_->setObjectName("sequenceField");
     sequence_->setReadOnly(true);
+    sequence_->setCursorPosition(0); // a long sequence shows its start
 
     showPassword_ = new QPushButton("Show Password", this);
     showPassword_->setObjectName("showPasswordButton");
@@ -74,7 +75,7 @@ ItemDialog::ItemDialog(const app::ItemRequest& request, QWidget* parent)
     auto* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    auto* help = buttons->addButton("Help", QDialogButtonBox::HelpRole);
+    auto* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
     help->setAutoDefault(false);
     help->setEnabled(static_cast<bool>(request.help));
     connect(buttons, &QDialogButtonBox::accepted, this, &ItemDialog::accept);
@@ -121,8 +122,10 @@ void ItemDialog::generatePassword() {
 void ItemDialog::editSequence() {
     if (!request_.editSequence)
         return;
-    if (auto s = request_.editSequence(sequence_->text().toStdString()))
+    if (auto s = request_.editSequence(sequence_->text().toStdString())) {
         sequence_->setText(qs(*s));
+        sequence_->setCursorPosition(0);
+    }
 }
 
 void ItemDialog::accept() {

@@ -5,12 +5,14 @@
 #include "accounts/LoginBook.h"
 #include "crypto/RecordCipher.h"
 #include "crypto/RecordKeySetting.h"
+#include "gui/EmptyTreeHint.h"
 #include "gui/Icons.h"
 #include "gui/UserHistoryCombo.h"
 #include "store/PasswordFile.h"
 #include "store/Workspace.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -24,6 +26,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -67,6 +70,21 @@ MainWindow::MainWindow(AppPaths paths, ModalQuestions& questions, QWidget* paren
     setWindowIcon(Icons::icon(Icons::Kind::App));
     buildControls();
     buildMenus();
+    placeOnScreen();
+}
+
+void MainWindow::placeOnScreen() {
+    // Placed by the program, not by the window manager: a frameless window that the window
+    // manager moves into place after mapping it keeps a stale position in Qt, so menus,
+    // dialogs centred on it and the first drag all landed off by the window's offset.
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    QRect frame(QPoint(), size());
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
 }
 
 MainWindow::~MainWindow() = default;
@@ -185,6 +203,8 @@ void MainWindow::buildControls() {
     tree_->setExpandsOnDoubleClick(false);
     tree_->setContextMenuPolicy(Qt::NoContextMenu);
     tree_->setIconSize(QSize(16, 16));
+    new EmptyTreeHint(tree_, "No password file is open.\n\nAdd User creates your own password "
+                             "file; Open opens one you have.");
     midLayout->addWidget(tree_, 1);
     panels->addWidget(middle, 1);
 
@@ -392,11 +412,18 @@ void MainWindow::toggleShowPassword() {
     itemPassword_->update();
 }
 
-void MainWindow::clearViews() {
-    searchEdit_->clear();
+void MainWindow::clearItemPanel() {
     for (auto* e : {itemUserName_, itemPassword_, itemSequence_, itemTime_})
         e->clear();
     itemComments_->clear();
+    // A password revealed for one item must not show the next one unasked.
+    if (itemPassword_->echoMode() != QLineEdit::Password)
+        toggleShowPassword();
+}
+
+void MainWindow::clearViews() {
+    searchEdit_->clear();
+    clearItemPanel();
     tree_->clear();
 }
 

@@ -118,6 +118,8 @@ public:
 
     // Empties the tree, the item panel and the search field (exit, closing a file).
     void clearViews();
+    // Empties the item panel and masks its password again.
+    void clearItemPanel();
     // Rebuilds the tree from the Workspace (after every successful log-in).
     void fillTree();
     // The Workspace path of a node ("" for none): the root is the Workspace itself.
@@ -154,6 +156,7 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    void placeOnScreen();
     QPushButton* makeButton(const char* objectName, const QString& text,
                             const QString& tooltip = {});
     void popMenuBelow(QMenu* menu, QWidget* button);

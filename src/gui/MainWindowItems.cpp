@@ -5,6 +5,7 @@
 
 #include "gui/PasswordTree.h"
 
+#include "autocomplete/AutoCompleteSequence.h"
 #include "crypto/RecordCipher.h"
 #include "gui/CAutoCompleteSequenceDlg.h"
 #include "gui/CRandomPasswordDlg.h"
@@ -54,6 +55,8 @@ QWidget* modalParent(QWidget* fallback) {
 // ---- Tree and item panel ----
 
 void MainWindow::fillTree() {
+    // Another file or account: nothing of the item shown before may stay in sight.
+    clearItemPanel();
     if (workspace_ == nullptr) {
         tree_->clear();
         return;
@@ -69,6 +72,7 @@ void MainWindow::showFields(const std::string& user, const std::string& password
     itemUserName_->setText(qs(user));
     itemPassword_->setText(qs(password));
     itemSequence_->setText(qs(sequence));
+    itemSequence_->setCursorPosition(0); // a long sequence shows its start
     itemTime_->setText(qs(time));
     itemComments_->setPlainText(qs(comments));
 }
@@ -133,6 +137,8 @@ void MainWindow::addItem() {
     QTreeWidgetItem* target = groupForNew();
     const fs::path groupDir = nodePath(target);
     ItemRequest request = itemRequest(false);
+    // A new item can be auto-filled at once; the editor still changes it.
+    request.initial.sequence = autocomplete::kDefaultAutoCompleteSequence;
     request.accept = [&](const ItemFields& f) {
         return commitItem(f, target, nullptr,
                           [&] { return store::AddItem(*cipher_, groupDir, toForm(f)); });
@@ -277,6 +283,7 @@ void MainWindow::deleteSelected() {
         return;
     }
     delete node;
+    clearItemPanel(); // it may have shown what was just deleted
     saveFile();
 }
 
@@ -294,6 +301,7 @@ void MainWindow::deleteAll() {
         fillTree(); // show what is left
         return;
     }
+    clearItemPanel();
     QTreeWidgetItem* rootNode = PasswordTree::fill(tree_, {});
     rootNode->setSelected(false);
     selectNode(nullptr);

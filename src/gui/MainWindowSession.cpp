@@ -166,12 +166,14 @@ void MainWindow::addUser() {
         const fs::path dir = Settings(paths_).passwordPath();
         const fs::path target = dir / (f.userName + ".vrx");
         std::error_code ec;
-        if (fs::exists(target, ec) &&
-            !questions_.confirm("The password file " + target.string() +
-                                    " exists already.\nReplace it with the new account's file? "
-                                    "Everything in it will be lost.",
-                                kAppName)) {
-            return false;
+        if (fs::exists(target, ec)) {
+            MessageRequest replace{"The password file " + target.string() +
+                                       " exists already.\nReplace it with the new account's "
+                                       "file? Everything in it will be lost.",
+                                   kAppName, MessageIcon::Exclamation, MessageButtons::OkCancel};
+            replace.cancelIsDefault = true;
+            if (!questions_.showMessage(replace))
+                return false;
         }
         store::StoreResult result;
         const bool finished = guarded([&] {

@@ -165,7 +165,11 @@ void MainWindow::ShowAbout() {
 }
 
 void MainWindow::VisitWebsite() {
-    HelpLauncher::openWebsite();
+    // Without a browser set up on the desktop the request vanishes silently; say so.
+    if (!HelpLauncher::openWebsite())
+        questions_.tell("The web site could not be opened: this desktop has no program set up "
+                        "to open web pages.",
+                        kAppName, MessageIcon::Information);
 }
 
 void MainWindow::runExitActions() {

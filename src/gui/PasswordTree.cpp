@@ -34,6 +34,40 @@ void addChildren(QTreeWidgetItem* parent, const store::TreeNode& scanned) {
     parent->addChildren(nodes);
 }
 
+// Returns whether `node` stays visible; `first` collects the first visible item.
+bool filterNode(QTreeWidgetItem* node, const std::function<bool(const QTreeWidgetItem*)>& keep,
+                QTreeWidgetItem*& first) {
+    bool visible = !keep; // no filter: everything shows, empty groups too
+    if (isItem(node)) {
+        visible = visible || keep(node);
+        if (visible && first == nullptr)
+            first = node;
+    } else {
+        for (int i = 0, n = node->childCount(); i < n; ++i)
+            visible = filterNode(node->child(i), keep, first) || visible;
+    }
+    if (node->isHidden() == visible)
+        node->setHidden(!visible);
+    return visible;
+}
+
+void collectItems(QTreeWidgetItem* node, std::vector<QTreeWidgetItem*>& out) {
+    for (int i = 0, n = node->childCount(); i < n; ++i) {
+        QTreeWidgetItem* child = node->child(i);
+        if (isItem(child))
+            out.push_back(child);
+        else
+            collectItems(child, out);
+    }
+}
+
+int countBelow(const QTreeWidgetItem* node) {
+    int count = node->childCount();
+    for (int i = 0, n = node->childCount(); i < n; ++i)
+        count += countBelow(node->child(i));
+    return count;
+}
+
 } // namespace
 
 store::NodeKind kindOf(const QTreeWidgetItem* node) {
@@ -92,6 +126,31 @@ std::filesystem::path nodePath(const std::filesystem::path& workspace,
         components.push_back(n->text(0).toStdString());
     std::reverse(components.begin(), components.end());
     return store::NodePath(workspace, components, kindOf(node));
+}
+
+QTreeWidgetItem* filterItems(QTreeWidget* tree,
+                             const std::function<bool(const QTreeWidgetItem*)>& keep) {
+    QTreeWidgetItem* first = nullptr;
+    for (int i = 0, n = tree->topLevelItemCount(); i < n; ++i) {
+        QTreeWidgetItem* root = tree->topLevelItem(i);
+        for (int c = 0, cn = root->childCount(); c < cn; ++c)
+            filterNode(root->child(c), keep, first);
+    }
+    return first;
+}
+
+std::vector<QTreeWidgetItem*> items(const QTreeWidget* tree) {
+    std::vector<QTreeWidgetItem*> out;
+    for (int i = 0, n = tree->topLevelItemCount(); i < n; ++i)
+        collectItems(tree->topLevelItem(i), out);
+    return out;
+}
+
+int nodeCount(const QTreeWidget* tree) {
+    int count = 0;
+    for (int i = 0, n = tree->topLevelItemCount(); i < n; ++i)
+        count += countBelow(tree->topLevelItem(i));
+    return count;
 }
 
 QRect hitRect(const QTreeWidget* tree, const QTreeWidgetItem* node) {

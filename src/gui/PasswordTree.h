@@ -6,7 +6,9 @@
 #include <QRect>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -39,6 +41,19 @@ QTreeWidgetItem* insert(QTreeWidgetItem* parent, const std::string& text, store:
 // The file or directory behind `node` (an item's file in whatever letter case it has on
 // disk); empty for no node.
 std::filesystem::path nodePath(const std::filesystem::path& workspace, const QTreeWidgetItem* node);
+
+// Shows the item nodes that `keep` accepts and hides the others; a group stays visible while
+// something below it does, the root always; an empty `keep` shows every node. Only nodes whose
+// state changes are touched, so a keystroke of filtering costs one pass over the nodes and no
+// rebuild. Returns the first visible item in tree order (nullptr when none).
+QTreeWidgetItem* filterItems(QTreeWidget* tree,
+                             const std::function<bool(const QTreeWidgetItem* item)>& keep);
+
+// The item nodes in tree order (depth first, pre-order).
+std::vector<QTreeWidgetItem*> items(const QTreeWidget* tree);
+
+// Number of nodes below the root, at every depth.
+int nodeCount(const QTreeWidget* tree);
 
 // Where a click counts on a node: its icon and label, not the blank rest of the row.
 QRect hitRect(const QTreeWidget* tree, const QTreeWidgetItem* node);

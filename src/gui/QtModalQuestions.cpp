@@ -9,8 +9,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QStringList>
+#include <QTimer>
 
 namespace vrx::app {
 
@@ -18,6 +20,26 @@ namespace {
 
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+// A box over a dialog that stays on top (the select dialog) must stay on top too, or it
+// opens behind that dialog and blocks it unseen.
+void keepAboveParent(QWidget& dialog) {
+    const QWidget* parent = dialog.parentWidget();
+    if (parent != nullptr && parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
+
+// The window manager elides a caption wider than its box ("Your Password Hint:" over a short
+// hint read "You... int:"): a box is made wide enough for its caption and title-bar buttons.
+void fitCaption(QMessageBox& box) {
+    constexpr int kTitleBarExtras = 160; // icon, buttons and margins of a title bar
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr)
+        return;
+    const int wanted = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 QMessageBox::Icon qtIcon(MessageIcon icon) {
@@ -57,9 +79,12 @@ bool QtModalQuestions::showMessage(const MessageRequest& request) {
                     request.buttons == MessageButtons::Ok ? QMessageBox::Ok
                                                           : QMessageBox::Ok | QMessageBox::Cancel,
                     parentWidget());
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(request.buttons == MessageButtons::Ok ? QMessageBox::Ok
-                                                              : QMessageBox::Cancel);
+    const bool okOnly = request.buttons == MessageButtons::Ok;
+    box.setDefaultButton(okOnly || !request.cancelIsDefault ? QMessageBox::Ok
+                                                            : QMessageBox::Cancel);
+    box.setEscapeButton(okOnly ? QMessageBox::Ok : QMessageBox::Cancel);
+    keepAboveParent(box);
+    fitCaption(box);
     return box.exec() == QMessageBox::Ok;
 }
 
@@ -138,9 +163,12 @@ HintAnswer QtModalQuestions::askHint() {
 
 bool QtModalQuestions::askSelectItem(const autocomplete::SelectItemRequest& request) {
     autocomplete::CSelectItemDlg dlg(request, parentWidget());
-    dlg.show();
-    dlg.raise();
-    dlg.activateWindow();
+    // To the front once its modal loop runs. Shown before exec() it would never become
+    // modal: its warnings then belonged to the main window and opened behind it.
+    QTimer::singleShot(0, &dlg, [&dlg] {
+        dlg.raise();
+        dlg.activateWindow();
+    });
     return dlg.exec() == QDialog::Accepted;
 }
 

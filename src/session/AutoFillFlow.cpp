@@ -20,10 +20,11 @@ AutoFillFlow::AutoFillFlow(AutoFillHost& host, ModalQuestions& questions, OpenFi
                            TypingPlatformFactory typing)
     : host_(host), questions_(questions), state_(state), typing_(std::move(typing)) {}
 
-autocomplete::SelectItemRequest AutoFillFlow::selectRequest() {
+autocomplete::SelectItemRequest AutoFillFlow::selectRequest(const std::string& targetTitle) {
     auto selection = std::make_shared<Selection>();
     autocomplete::SelectItemRequest request;
     request.workspace = state_.workspace;
+    request.targetTitle = targetTitle;
     request.load = [this, selection](const std::filesystem::path& itemFile,
                                      const std::string& title) -> std::string {
         selection->title = title;
@@ -92,7 +93,7 @@ AutoFillFlow::Outcome AutoFillFlow::onHotKey() {
         }
     }
 
-    if (!questions_.askSelectItem(selectRequest())) {
+    if (!questions_.askSelectItem(selectRequest(targetTitle))) {
         // Unlocked but nothing chosen: the window is still hidden, so the icon goes back
         // as the way to it.
         if (wasLocked)

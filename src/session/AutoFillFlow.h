@@ -68,8 +68,9 @@ public:
 
     // The select dialog's part: the request with which the dialog loads a clicked item and
     // checks "Auto Complete". The fields of the item clicked last are used, also for a
-    // sequence typed afterwards; they are empty when no item was clicked.
-    autocomplete::SelectItemRequest selectRequest();
+    // sequence typed afterwards; they are empty when no item was clicked. `targetTitle` is
+    // the window the sequence goes to.
+    autocomplete::SelectItemRequest selectRequest(const std::string& targetTitle = {});
 
 private:
     struct Selection {

@@ -32,6 +32,8 @@ struct MessageRequest {
     std::string caption;
     MessageIcon icon = MessageIcon::Exclamation;
     MessageButtons buttons = MessageButtons::Ok;
+    // For a question whose OK destroys something: Enter and a hasty click must not say OK.
+    bool cancelIsDefault = false;
 };
 
 // The log-in dialog (caption "Vaultrix", "Welcome," + user name). `accept` checks the typed

@@ -7,7 +7,9 @@
 #include "BuildInfo.h"
 
 #include <QDesktopServices>
+#include <QDialog>
 #include <QLabel>
+#include <QScreen>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -83,6 +85,40 @@ TEST_F(HelpLauncherTest, WebsiteOpensTheStartPageInTheDesktopBrowser) {
     EXPECT_TRUE(HelpLauncher::openWebsite());
     ASSERT_EQ(browser.urls.size(), 1);
     EXPECT_EQ(browser.urls.front(), pageUrl(kHelpContents));
+}
+
+TEST_F(HelpLauncherTest, HelpFromInsideDialogsBelongsToTheInnermostAndOutlivesThem) {
+    HelpLauncher::setHelpDirectory(kPages);
+    // The item editor and, inside it, the sequence editor, each in its own modal loop.
+    QDialog editor;
+    editor.setWindowModality(Qt::ApplicationModal);
+    editor.show();
+    ASSERT_TRUE(HelpLauncher::showHelp(kHelpAutoComplete));
+    HelpViewer* viewer = HelpLauncher::viewer();
+    ASSERT_NE(viewer, nullptr);
+    // Only a window of the modal dialog itself is free to use beside it.
+    EXPECT_EQ(viewer->parentWidget(), &editor);
+    EXPECT_TRUE(viewer->isWindow());
+    EXPECT_TRUE(viewer->isVisible());
+    const QRect free = viewer->screen()->availableGeometry();
+    EXPECT_TRUE(free.contains(viewer->geometry()))
+        << viewer->geometry().width() << "x" << viewer->geometry().height();
+
+    QDialog sequenceEditor(&editor);
+    sequenceEditor.setWindowModality(Qt::ApplicationModal);
+    sequenceEditor.show();
+    ASSERT_TRUE(HelpLauncher::showHelp(kHelpAutoComSequence));
+    EXPECT_EQ(HelpLauncher::viewer(), viewer); // still the one help window
+    EXPECT_EQ(viewer->parentWidget(), &sequenceEditor);
+
+    // As each dialog closes, the help window moves out to the next one, then stands alone.
+    sequenceEditor.done(QDialog::Accepted);
+    EXPECT_EQ(viewer->parentWidget(), &editor);
+    EXPECT_TRUE(viewer->isVisible());
+    editor.done(QDialog::Rejected);
+    EXPECT_EQ(viewer->parentWidget(), nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->currentPage(), pageUrl(kHelpAutoComSequence));
 }
 
 TEST_F(HelpLauncherTest, AboutNamesProductVersionAndBuild) {

@@ -97,6 +97,11 @@ ok "$P" show "$F" Bank/Home --password-stdin
 [[ "$OUT" == *"User Name: ann"* && "$OUT" == *"Password: ********"* ]] || fail "show: $OUT"
 [[ "$OUT" != *hunter2* ]] || fail "show revealed the password"
 [[ "$OUT" == *"Comments: front door"* ]] || fail "show comments: $OUT"
+ok "$P" show "$F" Bank/Home --json --password-stdin
+echo "$OUT" | python3 -c '
+import json, sys
+assert json.load(sys.stdin)["autoFill"] == "<UserName><TAB><Password><Enter>"
+' || fail "add without --sequence: the default sequence: $OUT"
 ok "$P" show "$F" top --show-password --json --password-stdin
 echo "$OUT" | python3 -c '
 import json, sys

@@ -2,6 +2,7 @@
 #include "../app/QtTestApp.h"
 #include "gui/PasswordTree.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -137,4 +138,136 @@ TEST_F(CSelectItemDlgTest, AutoCompleteClosesOnlyWhenTheSequenceIsAccepted) {
     QTimer::singleShot(0, &again, [&] { again.exitButton()->click(); });
     EXPECT_EQ(again.exec(), QDialog::Rejected);
     EXPECT_EQ(accepted.size(), 2u); // Exit checks nothing
+}
+
+namespace {
+
+void press(QWidget* w, int key, const QString& text = {}) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &up);
+}
+
+QStringList visibleItems(QTreeWidget* tree) {
+    QStringList out;
+    for (auto* item : vrx::gui::PasswordTree::items(tree))
+        if (!item->isHidden())
+            out << item->text(0);
+    return out;
+}
+
+} // namespace
+
+TEST_F(CSelectItemDlgTest, ArrowKeysLoadEachItemTheyReachAndEmptyTheBoxOnGroups) {
+    CSelectItemDlg dlg(request());
+    dlg.show();
+    EXPECT_TRUE(find(dlg.tree(), "Mail")->isExpanded()); // a small tree opens fully expanded
+    dlg.tree()->setFocus();
+    dlg.tree()->setCurrentItem(dlg.tree()->topLevelItem(0));
+    const struct {
+        const char* reached;
+        const char* box;
+    } steps[] = {{"bank", "<UserName><TAB>bank"}, {"Mail", ""}, {"gmail", "<UserName><TAB>gmail"}};
+    for (const auto& step : steps) {
+        press(dlg.tree(), Qt::Key_Down);
+        ASSERT_NE(dlg.tree()->currentItem(), nullptr);
+        EXPECT_EQ(dlg.tree()->currentItem()->text(0), QString(step.reached));
+        EXPECT_EQ(dlg.sequenceEdit()->text(), QString(step.box)) << step.reached;
+    }
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[1].first, ws / "Mail" / "gmail.itm");
+}
+
+TEST_F(CSelectItemDlgTest, OpensOnTheItemThatFitsTheTargetWindowOrOnNothing) {
+    struct Case {
+        const char* window;
+        const char* selected; // nullptr: nothing selected, nothing loaded
+    } cases[] = {{"Inbox - Gmail - Firefox", "gmail"},
+                 {"Online BANK of Example", "bank"},
+                 {"Untitled - Notepad", nullptr}};
+    for (const auto& c : cases) {
+        loads.clear();
+        auto r = request();
+        r.targetTitle = c.window;
+        CSelectItemDlg dlg(r);
+        if (c.selected == nullptr) {
+            EXPECT_TRUE(loads.empty()) << c.window;
+            EXPECT_TRUE(dlg.sequenceEdit()->text().isEmpty()) << c.window;
+            continue;
+        }
+        ASSERT_NE(dlg.tree()->currentItem(), nullptr) << c.window;
+        EXPECT_EQ(dlg.tree()->currentItem()->text(0), QString(c.selected));
+        EXPECT_TRUE(dlg.tree()->currentItem()->isSelected());
+        ASSERT_EQ(loads.size(), 1u) << c.window;
+        EXPECT_EQ(loads[0].second, c.selected);
+        EXPECT_EQ(dlg.sequenceEdit()->text(), "<UserName><TAB>" + QString(c.selected));
+        EXPECT_EQ(dlg.sequenceEdit()->cursorPosition(), 0); // the start of the sequence shows
+    }
+}
+
+TEST_F(CSelectItemDlgTest, SearchNarrowsTheTreeToMatchingTitlesAndLoadsTheFirstMatch) {
+    CSelectItemDlg dlg(request());
+    dlg.show();
+    auto* old = find(dlg.tree(), "Old");
+    struct Case {
+        const char* typed;
+        QStringList visible;
+        const char* box;
+    } cases[] = {
+        {"GMA", {"gmail"}, "<UserName><TAB>gmail"},
+        {"n", {"bank"}, "<UserName><TAB>bank"},
+        {"  ank ", {"bank"}, "<UserName><TAB>bank"}, // blanks around are ignored
+        {"zz", {}, ""},
+    };
+    for (const auto& c : cases) {
+        dlg.searchEdit()->setText(c.typed);
+        EXPECT_EQ(visibleItems(dlg.tree()), c.visible) << c.typed;
+        EXPECT_EQ(dlg.sequenceEdit()->text(), QString(c.box)) << c.typed;
+        EXPECT_TRUE(old->isHidden()) << c.typed; // a group with no match goes too
+        EXPECT_FALSE(dlg.tree()->topLevelItem(0)->isHidden());
+    }
+    // The item chosen stays while it still matches.
+    dlg.searchEdit()->setText("a");
+    auto* gmail = find(dlg.tree(), "gmail");
+    dlg.tree()->setCurrentItem(gmail);
+    dlg.searchEdit()->setText("ai");
+    EXPECT_EQ(dlg.tree()->currentItem(), gmail);
+
+    dlg.searchEdit()->clear();
+    EXPECT_EQ(visibleItems(dlg.tree()), (QStringList{"bank", "gmail"}));
+    EXPECT_FALSE(old->isHidden());
+}
+
+TEST_F(CSelectItemDlgTest, KeyboardOnlyTypeInTheSearchMoveWithArrowsAndEnter) {
+    for (int i = 0; i < 3; ++i)
+        std::ofstream(ws / ("shop" + std::to_string(i) + ".itm")) << "x";
+    CSelectItemDlg dlg(request());
+    QTimer::singleShot(0, &dlg, [&] {
+        EXPECT_EQ(dlg.focusWidget(), dlg.searchEdit());
+        for (QChar c : QStringLiteral("SHOP"))
+            press(dlg.searchEdit(), c.toUpper().unicode(), c);
+        EXPECT_EQ(dlg.searchEdit()->text(), QStringLiteral("SHOP"));
+        EXPECT_EQ(dlg.sequenceEdit()->text(), QStringLiteral("<UserName><TAB>shop0"));
+        press(dlg.searchEdit(), Qt::Key_Down); // moves in the tree, the field keeps the focus
+        EXPECT_EQ(dlg.sequenceEdit()->text(), QStringLiteral("<UserName><TAB>shop1"));
+        EXPECT_EQ(dlg.focusWidget(), dlg.searchEdit());
+        press(dlg.searchEdit(), Qt::Key_Return);
+    });
+    EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+    EXPECT_EQ(accepted, (std::vector<std::string>{"<UserName><TAB>shop1"}));
+}
+
+TEST_F(CSelectItemDlgTest, ALargeTreeOpensWithGroupsClosedUntilTheSearchNarrowsIt) {
+    fs::create_directories(ws / "Many");
+    for (int i = 0; i <= CSelectItemDlg::kExpandAllUpTo; ++i)
+        std::ofstream(ws / "Many" / ("site" + std::to_string(i) + ".itm")) << "x";
+    CSelectItemDlg dlg(request());
+    auto* many = find(dlg.tree(), "Many");
+    ASSERT_NE(many, nullptr);
+    EXPECT_TRUE(dlg.tree()->topLevelItem(0)->isExpanded());
+    EXPECT_FALSE(many->isExpanded());
+    dlg.searchEdit()->setText("site12");
+    EXPECT_TRUE(many->isExpanded());
+    EXPECT_EQ(visibleItems(dlg.tree()).size(), 11); // site12 and site120..site129
 }

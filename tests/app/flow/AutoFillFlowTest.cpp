@@ -115,6 +115,9 @@ const std::string kEnter = "[0D]";
 TEST_F(AutoFillFlowTest, ChosenItemIsTypedIntoTheNotedWindowWhichThenKeepsTheFocus) {
     questions.add(Step::SelectItem{"Mail/gmail", {std::nullopt}});
     EXPECT_EQ(flow.onHotKey(), Outcome::Typed);
+    // The dialog is told the target's title, to open on the item that fits it best.
+    ASSERT_EQ(questions.selectRequests.size(), 1u);
+    EXPECT_EQ(questions.selectRequests[0].targetTitle, "Target Login");
     EXPECT_EQ(questions.selectSequencesShown,
               std::vector<std::string>{"<UserName><TAB><Password><Enter>"});
     EXPECT_EQ(desktop.typedText(), kClear + "anna@example.org" + kTab + kClear + "s3cret" + kEnter);

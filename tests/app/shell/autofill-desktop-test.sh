@@ -25,29 +25,8 @@ cleanup() {
 }
 trap cleanup EXIT
 export VRX_HOME="$home"
-fail=0
-check() { # description, command...
-    local what="$1"
-    shift
-    if "$@" >/dev/null; then echo "ok: $what"; else echo "FAILED: $what"; fail=1; fi
-}
-die() { echo "FAILED: $*"; exit 1; }
+. "$(dirname "$0")/desktop-lib.sh"
 
-wait_window() { # pid name-regex [WxH]: the first visible window of pid that matches
-    # Filtered by hand: xdotool's --name does not see the tray icon's name.
-    for _ in $(seq 1 100); do
-        for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-            xdotool getwindowname "$id" 2>/dev/null | grep -Eq "$2" || continue
-            if [ -z "${3:-}" ] || [ "$(window_size "$id")" = "$3" ]; then
-                echo "$id"
-                return 0
-            fi
-        done
-        sleep 0.1
-    done
-    return 1
-}
-window_size() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
 main_hidden() {
     for id in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
         [ "$(xdotool getwindowname "$id" 2>/dev/null)" = " Vaultrix" ] && return 1
@@ -58,14 +37,6 @@ main_hidden() {
 # name, not the size).
 tray_icon() { wait_window "$app" '^Vaultrix$' 22x22; }
 main_window() { wait_window "$app" '^ Vaultrix$'; }
-sign_in() { # the access password into the log-in dialog in front
-    local dlg
-    dlg=$(wait_window "$app" '^Vaultrix$' 340x143) || return 1
-    xdotool windowactivate --sync "$dlg" >/dev/null 2>&1
-    sleep 0.3
-    xdotool type --delay 30 demo
-    xdotool key Return
-}
 
 # A password file with one item that has a sequence, owned by "anna".
 file="$home/Data/anna.vrx"
@@ -115,9 +86,9 @@ autofill() { # round keys [locked]
     echo "ok: $round: the hot key brings up the select dialog"
     xdotool windowactivate --sync "$select" >/dev/null 2>&1
     sleep 0.5
-    # "Forum" is the second row of the tree (under "My Passwords:"); a click on its label
-    # loads its sequence, Enter presses "Auto Complete".
-    xdotool mousemove --window "$select" 95 38 click 1
+    # "Forum" is the second row of the tree (under "My Passwords:", below the search field);
+    # a click on its label loads its sequence, Enter presses "Auto Complete".
+    xdotool mousemove --window "$select" 95 67 click 1
     sleep 0.5
     xdotool key Return
     local want=$'anna_s\nforum-2026\nenter 1'

@@ -4,10 +4,14 @@
 #include "gui/GroupDialog.h"
 #include "gui/ItemDialog.h"
 #include "gui/LoginDialog.h"
+#include "gui/QtModalQuestions.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,6 +85,43 @@ TEST(Dialogs, ItemEditorButtonsShowGenerateAndEditSequence) {
     EXPECT_EQ(f.comments, "a\nb");
     dlg.accept();
     EXPECT_EQ(dlg.titleField()->text(), "Mail");
+}
+
+TEST(Dialogs, MessageBoxesStayAboveATopmostOwnerFitTheirCaptionAndMayDefaultToCancel) {
+    app::QtModalQuestions questions;
+    // A topmost dialog in its own modal loop, as the select and log-in dialogs are.
+    QDialog topmost;
+    topmost.setWindowFlag(Qt::WindowStaysOnTopHint);
+    topmost.setWindowModality(Qt::ApplicationModal);
+    topmost.show();
+    struct Case {
+        app::MessageRequest request;
+        QMessageBox::StandardButton wantDefault;
+    } cases[] = {
+        {{"the usual", "Your Password Hint:"}, QMessageBox::Ok},
+        {{"Replace it?", "Vaultrix", app::MessageIcon::Exclamation, app::MessageButtons::OkCancel,
+          true},
+         QMessageBox::Cancel},
+        {{"Delete it?", "Vaultrix", app::MessageIcon::Exclamation, app::MessageButtons::OkCancel},
+         QMessageBox::Ok},
+    };
+    for (const auto& c : cases) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = true;
+            EXPECT_EQ(box->parentWidget(), &topmost);
+            EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->windowTitle()) + 100);
+            ASSERT_NE(box->defaultButton(), nullptr);
+            EXPECT_EQ(box->standardButton(box->defaultButton()), c.wantDefault);
+            box->defaultButton()->click(); // what Enter does
+        });
+        const bool ok = questions.showMessage(c.request);
+        EXPECT_TRUE(seen) << c.request.text;
+        EXPECT_EQ(ok, c.wantDefault == QMessageBox::Ok) << c.request.text;
+    }
 }
 
 } // namespace

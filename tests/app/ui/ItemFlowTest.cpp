@@ -392,6 +392,69 @@ TEST_F(ItemFlow, CommentsKeepTheirLineBreaks) {
     EXPECT_EQ(q().itemRequests.at(0).initial.comments, comments);
 }
 
+TEST_F(ItemFlow, ANewItemGetsTheDefaultSequenceAndShowsItsStart) {
+    addItem("Mail");
+    const std::string kDefault = "<UserName><TAB><Password><Enter>";
+    ASSERT_EQ(q().itemRequests.size(), 1u);
+    EXPECT_EQ(q().itemRequests[0].initial.sequence, kDefault);
+    EXPECT_EQ(
+        store::ReadItem(w().cipher(), ws() / "Mail.itm", store::ItemReadOptions::editor()).autoFill,
+        kDefault);
+    EXPECT_EQ(text(w().itemSequenceField()), kDefault);
+    EXPECT_EQ(w().itemSequenceField()->cursorPosition(), 0);
+
+    // What the user sets in the editor is what is kept, also nothing at all.
+    q().add(Q::Item{{[](ItemFields& f) {
+        f.title = "Bare";
+        f.userName = "u";
+        f.password = f.retype = "p";
+        f.sequence.clear();
+    }}});
+    w().addItem();
+    EXPECT_EQ(
+        store::ReadItem(w().cipher(), ws() / "Bare.itm", store::ItemReadOptions::editor()).autoFill,
+        "");
+}
+
+TEST_F(ItemFlow, AnotherAccountOrFileEmptiesTheItemPanelAndMasksThePasswordAgain) {
+    const auto expectEmptyAndMasked = [&](const char* after) {
+        for (auto* field : {w().itemUserNameField(), w().itemPasswordField(),
+                            w().itemSequenceField(), w().itemTimeField()})
+            EXPECT_EQ(text(field), "") << after << ": " << field->objectName().toStdString();
+        EXPECT_TRUE(w().itemCommentsField()->toPlainText().isEmpty()) << after;
+        EXPECT_EQ(w().itemPasswordField()->echoMode(), QLineEdit::Password) << after;
+    };
+    // An item of anna's shown with its password revealed.
+    const auto showRevealed = [&](const std::string& title) {
+        w().findItem(title);
+        ASSERT_EQ(text(w().itemPasswordField()), "secret-" + title);
+        w().toggleShowPassword();
+        ASSERT_EQ(w().itemPasswordField()->echoMode(), QLineEdit::Normal);
+    };
+
+    addItem("Mail", "anna", "secret-Mail", "anna's note");
+    showRevealed("Mail");
+    createAccount("bob", "b"); // Add User
+    expectEmptyAndMasked("Add User");
+
+    addItem("Bank", "bob", "secret-Bank");
+    showRevealed("Bank");
+    q().add(Q::Login{{"pw"}});
+    w().chooseUser("anna"); // the user list
+    ASSERT_EQ(w().state().currentUser, "anna");
+    expectEmptyAndMasked("user list");
+
+    showRevealed("Mail");
+    q().add(Q::Login{{"b"}});
+    ASSERT_TRUE(w().openPasswordFile(paths_.defaultPasswordDir() / "bob.vrx")); // Open
+    expectEmptyAndMasked("Open");
+
+    showRevealed("Bank");
+    q().add(Q::Confirm{true});
+    w().deleteSelected(); // what was shown is gone
+    expectEmptyAndMasked("Delete");
+}
+
 TEST_F(ItemFlow, BackupReportsTheFileOrThatNobodyIsSignedIn) {
     w().backupPasswordFile();
     ASSERT_EQ(q().messages.size(), 1u);

@@ -3,9 +3,11 @@
 #include "AppFixture.h"
 
 #include "common/IniText.h"
+#include "gui/HelpLauncher.h"
 #include "gui/UserHistoryCombo.h"
 #include "store/PasswordFile.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <regex>
 
@@ -79,11 +81,35 @@ TEST_F(AppFixture, AccountOverAnExistingFileIsCreatedOnlyAfterTheUserAgrees) {
     ASSERT_EQ(q().messages.size(), 2u);
     EXPECT_NE(q().messages[0].text.find("anna.vrx"), std::string::npos);
     EXPECT_EQ(q().messages[0].buttons, MessageButtons::OkCancel);
+    EXPECT_TRUE(q().messages[0].cancelIsDefault); // Enter must not destroy the old file
     // The second try replaced the file: its owner's password is now "two".
     q().add(Q::Login{{"one", "two"}});
     q().clearRecords();
     EXPECT_TRUE(w().openPasswordFile(paths_.defaultPasswordDir() / "anna.vrx"));
     EXPECT_EQ(q().messageTexts(), (std::vector<std::string>{kWrong}));
+}
+
+TEST_F(AppFixture, TheEmptyWindowSaysWhatToDoUntilAFileIsOpen) {
+    start();
+    auto* hint = w().tree()->findChild<QLabel*>("emptyTreeHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisibleTo(&w()));
+    EXPECT_NE(hint->text().indexOf("Add User"), -1);
+    EXPECT_NE(hint->text().indexOf("Open"), -1);
+    createAccount("anna", "pw");
+    EXPECT_FALSE(hint->isVisibleTo(&w()));
+    w().clearViews();
+    EXPECT_TRUE(hint->isVisibleTo(&w()));
+}
+
+TEST_F(AppFixture, VisitOurWebsiteSaysSoWhenNothingCouldOpenThePage) {
+    start();
+    const auto saved = HelpLauncher::helpDirectory();
+    HelpLauncher::setHelpDirectory({}); // nothing to open, as without a browser
+    w().VisitWebsite();
+    HelpLauncher::setHelpDirectory(saved);
+    ASSERT_EQ(q().messages.size(), 1u);
+    EXPECT_NE(q().messages[0].text.find("could not be opened"), std::string::npos);
 }
 
 TEST_F(AppFixture, WrongPasswordsAtStartUpAreCountedAndShownOnceAfterTheRightOne) {
