@@ -48,41 +48,54 @@ bool standsAlone(const std::string& text, std::size_t at, std::size_t length) {
     return startsWord && endsWord;
 }
 
-} // namespace
+// The window title as every item is compared with it: worked out once per dialog.
+struct WindowTitle {
+    explicit WindowTitle(std::string_view title) : text(lower(title)) {
+        const auto list = words(text);
+        wordSet.insert(list.begin(), list.end());
+    }
+    std::string text;
+    std::set<std::string> wordSet;
+};
 
-int TitleMatchScore(std::string_view itemTitle, std::string_view windowTitle) {
+int score(std::string_view itemTitle, const WindowTitle& window) {
     const std::string item = lower(itemTitle);
-    const std::string window = lower(windowTitle);
-    if (item.empty() || window.empty())
+    if (item.empty() || window.text.empty())
         return 0;
     const int length = static_cast<int>(std::min<std::size_t>(item.size(), 100'000));
 
     int best = 0;
-    for (auto at = window.find(item); at != std::string::npos; at = window.find(item, at + 1)) {
-        best = std::max(best, (standsAlone(window, at, item.size()) ? kWholeWords : kWholeTitle) +
-                                  length);
+    for (auto at = window.text.find(item); at != std::string::npos;
+         at = window.text.find(item, at + 1)) {
+        best = std::max(
+            best, (standsAlone(window.text, at, item.size()) ? kWholeWords : kWholeTitle) + length);
     }
     if (best > 0)
         return best;
 
-    const auto windowWords = words(window);
-    const std::set<std::string> inWindow(windowWords.begin(), windowWords.end());
     std::set<std::string> counted;
     int shared = 0;
     for (const auto& w : words(item))
-        if (inWindow.count(w) != 0 && counted.insert(w).second)
+        if (window.wordSet.count(w) != 0 && counted.insert(w).second)
             shared += static_cast<int>(std::min<std::size_t>(w.size(), 1000));
     return std::min(shared, kWholeTitle - 1);
 }
 
+} // namespace
+
+int TitleMatchScore(std::string_view itemTitle, std::string_view windowTitle) {
+    return score(itemTitle, WindowTitle(windowTitle));
+}
+
 std::optional<std::size_t> BestTitleMatch(const std::vector<std::string>& itemTitles,
                                           std::string_view windowTitle) {
+    const WindowTitle window(windowTitle);
     std::optional<std::size_t> best;
     int bestScore = 0;
     for (std::size_t i = 0; i < itemTitles.size(); ++i) {
-        const int score = TitleMatchScore(itemTitles[i], windowTitle);
-        if (score > bestScore) {
-            bestScore = score;
+        const int s = score(itemTitles[i], window);
+        if (s > bestScore) {
+            bestScore = s;
             best = i;
         }
     }
