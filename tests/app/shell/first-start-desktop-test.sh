@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The first start of the real program under a window manager (run under with-xvfb.sh):
 #   first-start-desktop-test.sh BIN_DIR
-# A new user's first minutes: the empty window, "Add User" (its dialog centred over the
-# window), then the Add menu and the tree's context menu, each of which must open where the
-# pointer clicked, and help from the item editor, which must be the active window above every
-# dialog, inside the screen, and answer clicks while the editor is still open.
+# A new user's first minutes: the first drag of the window (it moves with the pointer), "Add
+# User" (its dialog centred over the window), then the Add menu and the tree's context menu,
+# each of which must open where the pointer clicked, and help from the item editor, which must
+# be the active window above every dialog, inside the screen, and answer clicks while the
+# editor is still open.
 set -uo pipefail
 bin="$1"
 for tool in xdotool xwininfo xprop import; do
@@ -44,6 +45,22 @@ app=$!
 main=$(wait_window "$app" '^ Vaultrix$') || die "no main window at the first start"
 sleep 0.8
 read -r mx my mw mh <<<"$(geometry "$main")"
+
+# The first drag by the background (the name strip on the right edge) moves the window by
+# just as much as the pointer moved.
+xdotool mousemove $((mx + mw - 12)) $((my + mh / 2)) mousedown 1
+sleep 0.3
+xdotool mousemove_relative --sync 40 30
+sleep 0.3
+xdotool mousemove_relative --sync 20 10
+sleep 0.3
+xdotool mouseup 1
+sleep 0.5
+read -r nx ny _ _ <<<"$(geometry "$main")"
+check "the first drag moves the window with the pointer ($mx,$my -> $nx,$ny)" \
+    bash -c "$(declare -f near); near $nx $((mx + 60)) 4 && near $ny $((my + 40)) 4"
+mx=$nx
+my=$ny
 
 # "Add User": its dialog is centred over the main window.
 xdotool windowactivate --sync "$main" >/dev/null 2>&1
