@@ -120,25 +120,30 @@ void CSelectItemDlg::filter(const QString& text) {
         return;
     const bool wasFiltering = !filter_.isEmpty();
     filter_ = wanted;
-    QTreeWidgetItem* first = nullptr;
+    QModelIndex first;
     if (wanted.isEmpty()) {
         first = PasswordTree::filterItems(tree_, {});
     } else {
-        first = PasswordTree::filterItems(tree_, [&wanted](const QTreeWidgetItem* item) {
-            return item->text(0).contains(wanted, Qt::CaseInsensitive);
+        first = PasswordTree::filterItems(tree_, [&wanted](const QModelIndex& item) {
+            return item.data().toString().contains(wanted, Qt::CaseInsensitive);
         });
         if (!wasFiltering)
             tree_->expandAll(); // what matches must be in sight
     }
-    QTreeWidgetItem* current = tree_->currentItem();
-    const bool currentStays =
-        current != nullptr && !current->isHidden() && PasswordTree::isItem(current);
+    const QModelIndex current = tree_->currentIndex();
+    const bool currentStays = current.isValid() &&
+                              !tree_->isRowHidden(current.row(), current.parent()) &&
+                              PasswordTree::isItem(tree_->currentItem());
     if (currentStays || wanted.isEmpty())
         return;
-    selectByCode(first);
-    if (first != nullptr)
-        tree_->scrollToItem(first);
-    load(first);
+    selectingByCode_ = true;
+    tree_->setCurrentIndex(first); // nothing left: no current item
+    if (!first.isValid())
+        tree_->clearSelection();
+    selectingByCode_ = false;
+    if (first.isValid())
+        tree_->scrollTo(first);
+    load(first.isValid() ? tree_->currentItem() : nullptr);
 }
 
 void CSelectItemDlg::accept() {

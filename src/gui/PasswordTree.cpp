@@ -34,20 +34,24 @@ void addChildren(QTreeWidgetItem* parent, const store::TreeNode& scanned) {
     parent->addChildren(nodes);
 }
 
-// Returns whether `node` stays visible; `first` collects the first visible item.
-bool filterNode(QTreeWidgetItem* node, const std::function<bool(const QTreeWidgetItem*)>& keep,
-                QTreeWidgetItem*& first) {
+// Whether the row `row` below `parent` stays visible; `first` collects the first visible item.
+// Works on model indexes: QTreeWidgetItem::setHidden looks its row up among all its siblings,
+// which made one keystroke over a group of 10,000 items quadratic.
+bool filterRow(QTreeView* view, const QModelIndex& parent, int row,
+               const std::function<bool(const QModelIndex&)>& keep, QModelIndex& first) {
+    const QAbstractItemModel* model = view->model();
+    const QModelIndex index = model->index(row, 0, parent);
     bool visible = !keep; // no filter: everything shows, empty groups too
-    if (isItem(node)) {
-        visible = visible || keep(node);
-        if (visible && first == nullptr)
-            first = node;
+    if (static_cast<store::NodeKind>(index.data(kKindRole).toInt()) == store::NodeKind::Item) {
+        visible = visible || keep(index);
+        if (visible && !first.isValid())
+            first = index;
     } else {
-        for (int i = 0, n = node->childCount(); i < n; ++i)
-            visible = filterNode(node->child(i), keep, first) || visible;
+        for (int r = 0, n = model->rowCount(index); r < n; ++r)
+            visible = filterRow(view, index, r, keep, first) || visible;
     }
-    if (node->isHidden() == visible)
-        node->setHidden(!visible);
+    if (view->isRowHidden(row, parent) == visible)
+        view->setRowHidden(row, parent, !visible);
     return visible;
 }
 
@@ -128,13 +132,13 @@ std::filesystem::path nodePath(const std::filesystem::path& workspace,
     return store::NodePath(workspace, components, kindOf(node));
 }
 
-QTreeWidgetItem* filterItems(QTreeWidget* tree,
-                             const std::function<bool(const QTreeWidgetItem*)>& keep) {
-    QTreeWidgetItem* first = nullptr;
-    for (int i = 0, n = tree->topLevelItemCount(); i < n; ++i) {
-        QTreeWidgetItem* root = tree->topLevelItem(i);
-        for (int c = 0, cn = root->childCount(); c < cn; ++c)
-            filterNode(root->child(c), keep, first);
+QModelIndex filterItems(QTreeView* tree, const std::function<bool(const QModelIndex&)>& keep) {
+    QModelIndex first;
+    const QAbstractItemModel* model = tree->model();
+    for (int i = 0, n = model->rowCount(); i < n; ++i) {
+        const QModelIndex root = model->index(i, 0);
+        for (int r = 0, rn = model->rowCount(root); r < rn; ++r)
+            filterRow(tree, root, r, keep, first);
     }
     return first;
 }

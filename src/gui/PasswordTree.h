@@ -3,6 +3,7 @@
 #include "store/NodePath.h"
 
 #include <QIcon>
+#include <QModelIndex>
 #include <QRect>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -42,12 +44,11 @@ QTreeWidgetItem* insert(QTreeWidgetItem* parent, const std::string& text, store:
 // disk); empty for no node.
 std::filesystem::path nodePath(const std::filesystem::path& workspace, const QTreeWidgetItem* node);
 
-// Shows the item nodes that `keep` accepts and hides the others; a group stays visible while
-// something below it does, the root always; an empty `keep` shows every node. Only nodes whose
-// state changes are touched, so a keystroke of filtering costs one pass over the nodes and no
-// rebuild. Returns the first visible item in tree order (nullptr when none).
-QTreeWidgetItem* filterItems(QTreeWidget* tree,
-                             const std::function<bool(const QTreeWidgetItem* item)>& keep);
+// Shows the item rows that `keep` accepts and hides the others; a group stays visible while
+// something below it does, the root always; an empty `keep` shows every node. Only rows whose
+// state changes are touched, so a keystroke of filtering costs one pass over the rows and no
+// rebuild. Returns the first visible item's index in tree order (invalid when none).
+QModelIndex filterItems(QTreeView* tree, const std::function<bool(const QModelIndex& item)>& keep);
 
 // The item nodes in tree order (depth first, pre-order).
 std::vector<QTreeWidgetItem*> items(const QTreeWidget* tree);
