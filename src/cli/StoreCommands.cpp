@@ -183,13 +183,14 @@ int runAdd(CliContext& ctx) {
             const auto password = itemPassword(ctx, passwords);
             if (!password)
                 return 1;
-            store::ItemForm form{
-                title,
-                o.value("username").value_or(""),
-                password->password,
-                password->retyped,
-                o.value("sequence").value_or(autocomplete::kDefaultAutoCompleteSequence),
-                o.value("comments").value_or("")};
+            store::ItemFields form{
+                .title = title,
+                .userName = o.value("username").value_or(""),
+                .password = password->password,
+                .autoFill =
+                    o.value("sequence").value_or(autocomplete::kDefaultAutoCompleteSequence),
+                .comments = o.value("comments").value_or(""),
+                .retypedPassword = password->retyped};
             return finish(ctx, s, store::AddItem(s.cipher(), *group, form));
         });
 }
@@ -209,12 +210,12 @@ int runEdit(CliContext& ctx) {
             if (!file)
                 return fail(ctx, "vaultrix-cli: no item " + item);
             const auto f = store::ReadItem(s.cipher(), *file, store::ItemReadOptions::editor());
-            store::ItemForm form{o.value("title").value_or(file->stem().string()),
-                                 o.value("username").value_or(f.userName),
-                                 f.password,
-                                 f.password,
-                                 o.value("sequence").value_or(f.autoFill),
-                                 o.value("comments").value_or(f.comments)};
+            store::ItemFields form{.title = o.value("title").value_or(file->stem().string()),
+                                   .userName = o.value("username").value_or(f.userName),
+                                   .password = f.password,
+                                   .autoFill = o.value("sequence").value_or(f.autoFill),
+                                   .comments = o.value("comments").value_or(f.comments),
+                                   .retypedPassword = f.password};
             if (o.flag("new-password")) {
                 const auto password = itemPassword(ctx, passwords);
                 if (!password)

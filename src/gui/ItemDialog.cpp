@@ -29,7 +29,7 @@ ItemDialog::ItemDialog(const app::ItemRequest& request, QWidget* parent)
     password_ = new QLineEdit(qs(init.password), this);
     password_->setObjectName("passwordField");
     password_->setEchoMode(QLineEdit::Password);
-    retype_ = new QLineEdit(qs(init.retype), this);
+    retype_ = new QLineEdit(qs(init.retypedPassword), this);
     retype_->setObjectName("retypeField");
     retype_->setEchoMode(QLineEdit::Password);
     for (auto* f : {password_, retype_})
@@ -38,7 +38,7 @@ ItemDialog::ItemDialog(const app::ItemRequest& request, QWidget* parent)
     comments_->setObjectName("commentsField");
     comments_->setTabChangesFocus(true);
     comments_->setMinimumHeight(70);
-    sequence_ = new QLineEdit(qs(init.sequence), this);
+    sequence_ = new QLineEdit(qs(init.autoFill), this);
     sequence_->setObjectName("sequenceField");
     sequence_->setReadOnly(true);
     sequence_->setCursorPosition(0); // a long sequence shows its start
@@ -98,9 +98,12 @@ ItemDialog::ItemDialog(const app::ItemRequest& request, QWidget* parent)
 }
 
 app::ItemFields ItemDialog::fields() const {
-    return {title_->text().toStdString(),           userName_->text().toStdString(),
-            password_->text().toStdString(),        retype_->text().toStdString(),
-            comments_->toPlainText().toStdString(), sequence_->text().toStdString()};
+    return {.title = title_->text().toStdString(),
+            .userName = userName_->text().toStdString(),
+            .password = password_->text().toStdString(),
+            .autoFill = sequence_->text().toStdString(),
+            .comments = comments_->toPlainText().toStdString(),
+            .retypedPassword = retype_->text().toStdString()};
 }
 
 void ItemDialog::toggleShowPassword() {

@@ -40,10 +40,6 @@ QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-store::ItemForm toForm(const ItemFields& f) {
-    return {f.title, f.userName, f.password, f.retype, f.sequence, f.comments};
-}
-
 // Parent of dialogs opened from inside another dialog (the item editor's own buttons).
 QWidget* modalParent(QWidget* fallback) {
     QWidget* w = QApplication::activeModalWidget();
@@ -138,10 +134,10 @@ void MainWindow::addItem() {
     const fs::path groupDir = nodePath(target);
     ItemRequest request = itemRequest(false);
     // A new item can be auto-filled at once; the editor still changes it.
-    request.initial.sequence = autocomplete::kDefaultAutoCompleteSequence;
+    request.initial.autoFill = autocomplete::kDefaultAutoCompleteSequence;
     request.accept = [&](const ItemFields& f) {
         return commitItem(f, target, nullptr,
-                          [&] { return store::AddItem(*cipher_, groupDir, toForm(f)); });
+                          [&] { return store::AddItem(*cipher_, groupDir, f); });
     };
     questions_.askItem(request);
 }
@@ -160,12 +156,12 @@ void MainWindow::modifyItem() {
     request.initial.title = stored.title.empty() ? node->text(0).toStdString() : stored.title;
     request.initial.userName = stored.userName;
     request.initial.password = stored.password;
-    request.initial.retype = stored.password;
+    request.initial.retypedPassword = stored.password;
     request.initial.comments = stored.comments;
-    request.initial.sequence = stored.autoFill;
+    request.initial.autoFill = stored.autoFill;
     request.accept = [&](const ItemFields& f) {
         return commitItem(f, node->parent(), node,
-                          [&] { return store::ModifyItem(*cipher_, itemFile, toForm(f)); });
+                          [&] { return store::ModifyItem(*cipher_, itemFile, f); });
     };
     questions_.askItem(request);
 }
@@ -183,7 +179,7 @@ bool MainWindow::commitItem(const ItemFields& f, QTreeWidgetItem* group, QTreeWi
     auto* node = PasswordTree::insert(group, f.title, store::NodeKind::Item);
     group->setExpanded(true);
     selectNode(node);
-    showFields(f.userName, f.password, f.sequence, outcome.time, f.comments);
+    showFields(f.userName, f.password, f.autoFill, outcome.time, f.comments);
     saveFile();
     return true;
 }

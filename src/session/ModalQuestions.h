@@ -1,6 +1,7 @@
 #pragma once
 
 #include "autocomplete/SelectItemRequest.h"
+#include "store/ItemFile.h"
 
 #include <filesystem>
 #include <functional>
@@ -67,14 +68,9 @@ struct GroupRequest {
     std::function<bool(const std::string& name)> accept;
 };
 
-struct ItemFields {
-    std::string title;
-    std::string userName;
-    std::string password;
-    std::string retype;
-    std::string comments;
-    std::string sequence; // AutoCompleteSequence; read-only in the editor, set by "Edit"
-};
+// The item editor works on the store's item: `autoFill` (the AutoCompleteSequence) is
+// read-only in the editor and set by "Edit"; `retypedPassword` is the second password field.
+using ItemFields = store::ItemFields;
 
 // The item editor ("Add New Password Item" / "Modify Password Item"). The three helpers are
 // the editor's own buttons: the generator in paste mode (a password, or nothing when it was

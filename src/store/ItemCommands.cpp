@@ -15,7 +15,7 @@ namespace {
 
 // `oldFile`: the item being modified, whose own name does not count as taken.
 CommandOutcome writeItem(crypto::RecordCipher& cipher, const fs::path& groupDir,
-                         const ItemForm& form, const std::optional<fs::path>& oldFile) {
+                         const ItemFields& form, const std::optional<fs::path>& oldFile) {
     if (auto message = CheckItemForm(form); !message.empty())
         return CommandOutcome::refused(std::move(message), kItemFormCaption);
 
@@ -51,7 +51,7 @@ CommandOutcome writeItem(crypto::RecordCipher& cipher, const fs::path& groupDir,
 
 } // namespace
 
-std::string CheckItemForm(const ItemForm& form) {
+std::string CheckItemForm(const ItemFields& form) {
     if (form.title.empty())
         return "Please input Item Title!";
     if (form.userName.empty())
@@ -89,12 +89,12 @@ fs::path TargetGroup(const fs::path& workspaceRoot, const fs::path& selected) {
 }
 
 CommandOutcome AddItem(crypto::RecordCipher& cipher, const fs::path& groupDir,
-                       const ItemForm& form) {
+                       const ItemFields& form) {
     return writeItem(cipher, groupDir, form, std::nullopt);
 }
 
 CommandOutcome ModifyItem(crypto::RecordCipher& cipher, const fs::path& itemFile,
-                          const ItemForm& form) {
+                          const ItemFields& form) {
     return writeItem(cipher, itemFile.parent_path(), form, itemFile);
 }
 

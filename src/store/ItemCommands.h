@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/CommandOutcome.h"
+#include "store/ItemFile.h"
 
 #include <filesystem>
 #include <string>
@@ -17,19 +18,9 @@ inline constexpr const char* kItemTakenMessage =
     "The Item has existed or The Item Title is invalid!";
 inline constexpr const char* kItemTakenCaption = "Add new password item failed";
 
-// The item editor's fields as typed.
-struct ItemForm {
-    std::string title;
-    std::string userName;
-    std::string password;
-    std::string retypedPassword;
-    std::string autoFill;
-    std::string comments;
-};
-
 // The editor's field checks, in order, then the lengths the item's readers give back whole;
 // the message to show (caption kItemFormCaption) or an empty string.
-std::string CheckItemForm(const ItemForm& form);
+std::string CheckItemForm(const ItemFields& form);
 
 // The group a new item or group goes into: the selected node when it is a group (or the
 // Workspace root), otherwise the item's own group. An empty selection means the root.
@@ -40,13 +31,13 @@ std::filesystem::path TargetGroup(const std::filesystem::path& workspaceRoot,
 // fails, or when the title is taken in that group (without regard to case) or is not a
 // portable name.
 CommandOutcome AddItem(crypto::RecordCipher& cipher, const std::filesystem::path& groupDir,
-                       const ItemForm& form);
+                       const ItemFields& form);
 
 // OK of the editor in modify mode for the item file `itemFile`. The title may change, also in
 // letter case only; a title taken by another item of the group is refused before anything
 // changes. The new file is written before the old one is removed, so a failed write loses
 // nothing.
 CommandOutcome ModifyItem(crypto::RecordCipher& cipher, const std::filesystem::path& itemFile,
-                          const ItemForm& form);
+                          const ItemFields& form);
 
 } // namespace vrx::store

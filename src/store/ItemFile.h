@@ -12,14 +12,18 @@ namespace vrx::store {
 
 inline constexpr const char* kItemSection = "Item";
 
-// The fields of one password item. `password` is plain here; it is masked only in the record.
+// The fields of one password item, as stored, read, edited and typed: the one item struct of
+// the program. `password` is plain here; it is masked only in the record.
 struct ItemFields {
-    std::string title;
-    std::string userName;
-    std::string password;
-    std::string autoFill; // the item's AutoCompleteSequence
-    std::string comments;
-    std::string time; // "%H:%M:%S , %b %d %Y", set by WriteItem
+    std::string title{};
+    std::string userName{};
+    std::string password{};
+    std::string autoFill{}; // the item's AutoCompleteSequence
+    std::string comments{};
+    std::string time{}; // "%H:%M:%S , %b %d %Y", set by WriteItem
+    // The editor's second password field; never stored. Last, so that the fields above keep
+    // their order in aggregate initialisation.
+    std::string retypedPassword{};
 };
 
 // How a reader reads an item: the value it gives for a missing key and how much of the

@@ -12,8 +12,13 @@ using Status = CommandOutcome::Status;
 
 namespace {
 
-ItemForm form(std::string title, std::string user = "ann", std::string password = "pw") {
-    return {std::move(title), std::move(user), password, password, "<UserName><Enter>", "note"};
+ItemFields form(std::string title, std::string user = "ann", std::string password = "pw") {
+    return {.title = std::move(title),
+            .userName = std::move(user),
+            .password = password,
+            .autoFill = "<UserName><Enter>",
+            .comments = "note",
+            .retypedPassword = password};
 }
 
 class ItemCommandsTest : public ::testing::Test {
@@ -37,29 +42,40 @@ protected:
 
 } // namespace
 
+// The editor's fields in the order the editor shows them.
+ItemFields typed(std::string title, std::string user, std::string password, std::string retyped,
+                 std::string autoFill, std::string comments) {
+    return {.title = std::move(title),
+            .userName = std::move(user),
+            .password = std::move(password),
+            .autoFill = std::move(autoFill),
+            .comments = std::move(comments),
+            .retypedPassword = std::move(retyped)};
+}
+
 TEST(ItemForm, ChecksRunInOrder) {
     const struct {
-        ItemForm form;
+        ItemFields form;
         const char* message;
     } cases[] = {
-        {{"", "", "", "", "", ""}, "Please input Item Title!"},
-        {{"t", "", "", "", "", ""}, "Please input User Name!"},
-        {{"t", "u", "", "x", "", ""}, "Please Input m_sPassWord!"},
-        {{"t", "u", "p", "", "", ""}, "The two passwords that you entered do not match!"},
-        {{"t", "u", "p", "P", "", ""}, "The two passwords that you entered do not match!"},
-        {{"t", "u", "p", "p", "", ""}, ""},
-        {{std::string(127, 't'), std::string(127, 'u'), std::string(511, 'p'),
-          std::string(511, 'p'), std::string(999, 's'), std::string(999, 'c')},
+        {typed("", "", "", "", "", ""), "Please input Item Title!"},
+        {typed("t", "", "", "", "", ""), "Please input User Name!"},
+        {typed("t", "u", "", "x", "", ""), "Please Input m_sPassWord!"},
+        {typed("t", "u", "p", "", "", ""), "The two passwords that you entered do not match!"},
+        {typed("t", "u", "p", "P", "", ""), "The two passwords that you entered do not match!"},
+        {typed("t", "u", "p", "p", "", ""), ""},
+        {typed(std::string(127, 't'), std::string(127, 'u'), std::string(511, 'p'),
+               std::string(511, 'p'), std::string(999, 's'), std::string(999, 'c')),
          ""},
-        {{std::string(128, 't'), "u", "p", "p", "", ""},
+        {typed(std::string(128, 't'), "u", "p", "p", "", ""),
          "The Item Title is too long (at most 127 characters)!"},
-        {{"t", std::string(128, 'u'), "p", "p", "", ""},
+        {typed("t", std::string(128, 'u'), "p", "p", "", ""),
          "The User Name is too long (at most 127 characters)!"},
-        {{"t", "u", std::string(512, 'p'), std::string(512, 'p'), "", ""},
+        {typed("t", "u", std::string(512, 'p'), std::string(512, 'p'), "", ""),
          "The Password is too long (at most 511 characters)!"},
-        {{"t", "u", "p", "p", std::string(1000, 's'), ""},
+        {typed("t", "u", "p", "p", std::string(1000, 's'), ""),
          "The Auto Complete Sequence is too long (at most 999 characters)!"},
-        {{"t", "u", "p", "p", "", std::string(1000, 'c')},
+        {typed("t", "u", "p", "p", "", std::string(1000, 'c')),
          "The Item Comments are too long (at most 999 characters)!"},
     };
     for (const auto& c : cases)

@@ -62,7 +62,12 @@ TEST(Dialogs, AccountAndGroupDialogsNameTheirMode) {
 TEST(Dialogs, ItemEditorButtonsShowGenerateAndEditSequence) {
     app::ItemRequest r;
     r.modify = true;
-    r.initial = {"Mail", "me", "pw", "pw", "a\nb", "<UserName>"};
+    r.initial = {.title = "Mail",
+                 .userName = "me",
+                 .password = "pw",
+                 .autoFill = "<UserName>",
+                 .comments = "a\nb",
+                 .retypedPassword = "pw"};
     r.accept = [](const app::ItemFields&) { return false; };
     r.generatePassword = [] { return std::optional<std::string>("Gen3rated"); };
     r.editSequence = [](const std::string&) { return std::optional<std::string>("<Password>"); };
@@ -80,8 +85,8 @@ TEST(Dialogs, ItemEditorButtonsShowGenerateAndEditSequence) {
     dlg.editSequence();
     const auto f = dlg.fields();
     EXPECT_EQ(f.password, "Gen3rated");
-    EXPECT_EQ(f.retype, "Gen3rated");
-    EXPECT_EQ(f.sequence, "<Password>");
+    EXPECT_EQ(f.retypedPassword, "Gen3rated");
+    EXPECT_EQ(f.autoFill, "<Password>");
     EXPECT_EQ(f.comments, "a\nb");
     dlg.accept();
     EXPECT_EQ(dlg.titleField()->text(), "Mail");

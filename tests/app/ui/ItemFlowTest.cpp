@@ -36,7 +36,7 @@ protected:
         q().add(Q::Item{{[=](ItemFields& f) {
             f.title = title;
             f.userName = user;
-            f.password = f.retype = password;
+            f.password = f.retypedPassword = password;
             f.comments = comments;
         }}});
         w().addItem();
@@ -73,12 +73,24 @@ TEST_F(ItemFlow, EditorRefusesBadFieldsAndTakenOrInvalidTitlesAndKeepsOpen) {
     q().clearRecords();
     std::vector<std::function<void(ItemFields&)>> tries = {
         [](ItemFields& f) { f = {}; },
-        [](ItemFields& f) { f = {"T", "", "", "", "", ""}; },
-        [](ItemFields& f) { f = {"T", "u", "", "", "", ""}; },
-        [](ItemFields& f) { f = {"T", "u", "p", "q", "", ""}; },
-        [](ItemFields& f) { f = {"MAIL", "u", "p", "p", "", ""}; },
-        [](ItemFields& f) { f = {"a/b", "u", "p", "p", "", ""}; },
-        [](ItemFields& f) { f = {"Web", "u", "p", "p", "", ""}; },
+        [](ItemFields& f) {
+            f = {.title = "T", .userName = "", .password = "", .retypedPassword = ""};
+        },
+        [](ItemFields& f) {
+            f = {.title = "T", .userName = "u", .password = "", .retypedPassword = ""};
+        },
+        [](ItemFields& f) {
+            f = {.title = "T", .userName = "u", .password = "p", .retypedPassword = "q"};
+        },
+        [](ItemFields& f) {
+            f = {.title = "MAIL", .userName = "u", .password = "p", .retypedPassword = "p"};
+        },
+        [](ItemFields& f) {
+            f = {.title = "a/b", .userName = "u", .password = "p", .retypedPassword = "p"};
+        },
+        [](ItemFields& f) {
+            f = {.title = "Web", .userName = "u", .password = "p", .retypedPassword = "p"};
+        },
     };
     q().add(Q::Item{tries});
     w().addItem();
@@ -112,7 +124,7 @@ TEST_F(ItemFlow, ModifyFillsTheEditorFromTheFileAllowsCaseOnlyRenameAndRefusesTa
     EXPECT_EQ(init.title, "Mail");
     EXPECT_EQ(init.userName, "me");
     EXPECT_EQ(init.password, "secret");
-    EXPECT_EQ(init.retype, "secret");
+    EXPECT_EQ(init.retypedPassword, "secret");
     EXPECT_EQ(init.comments, "line one");
     EXPECT_EQ(q().messageTexts(),
               (std::vector<std::string>{"The Item has existed or The Item Title is invalid!"}));
@@ -159,7 +171,7 @@ TEST_F(RecordKeyFlow, ItemsAreWrittenWithTheConfiguredRecordKey) {
     q().add(Q::Item{{[](ItemFields& f) {
         f.title = "Shop";
         f.userName = "buyer";
-        f.password = f.retype = "s3cret";
+        f.password = f.retypedPassword = "s3cret";
     }}});
     w().addItem();
     crypto::RecordCipher configured("Another key");
@@ -267,7 +279,9 @@ TEST_F(ItemFlow, GroupsAreRefusedWhenTakenOrInvalidRenamedInPlaceAndKeptInOrder)
     EXPECT_FALSE(q().groupRequests[0].rename);
 
     select({"Bank"});
-    q().add(Q::Item{{[](ItemFields& f) { f = {"Visa", "u", "p", "p", "", ""}; }}});
+    q().add(Q::Item{{[](ItemFields& f) {
+        f = {.title = "Visa", .userName = "u", .password = "p", .retypedPassword = "p"};
+    }}});
     w().addItem();
     select({"Bank"});
     q().clearRecords();
@@ -396,7 +410,7 @@ TEST_F(ItemFlow, ANewItemGetsTheDefaultSequenceAndShowsItsStart) {
     addItem("Mail");
     const std::string kDefault = "<UserName><TAB><Password><Enter>";
     ASSERT_EQ(q().itemRequests.size(), 1u);
-    EXPECT_EQ(q().itemRequests[0].initial.sequence, kDefault);
+    EXPECT_EQ(q().itemRequests[0].initial.autoFill, kDefault);
     EXPECT_EQ(
         store::ReadItem(w().cipher(), ws() / "Mail.itm", store::ItemReadOptions::editor()).autoFill,
         kDefault);
@@ -407,8 +421,8 @@ TEST_F(ItemFlow, ANewItemGetsTheDefaultSequenceAndShowsItsStart) {
     q().add(Q::Item{{[](ItemFields& f) {
         f.title = "Bare";
         f.userName = "u";
-        f.password = f.retype = "p";
-        f.sequence.clear();
+        f.password = f.retypedPassword = "p";
+        f.autoFill.clear();
     }}});
     w().addItem();
     EXPECT_EQ(
