@@ -11,6 +11,8 @@ PACKAGES=(
     xvfb xauth xdotool x11-utils x11-xkb-utils openbox trayer xclip
     clang clang-format libclang-rt-14-dev zip unzip python3 imagemagick
     libxml2-dev libcsv-dev keepassxc
+    dpkg-dev file lintian desktop-file-utils appstream librsvg2-bin scdoc bash-completion man-db
+    qt6-qpa-plugins
 )
 
 missing=()

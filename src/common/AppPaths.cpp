@@ -27,6 +27,14 @@ bool writableDir(const fs::path& dir) {
     return fs::is_directory(dir, ec) && ::access(dir.c_str(), W_OK) == 0;
 }
 
+// An installed program (PREFIX/bin beside PREFIX/share/vaultrix) keeps its files in the
+// user's places even when it may write to its own directory, as when root runs it.
+bool installedLayout(const fs::path& exeDir) {
+    std::error_code ec;
+    return exeDir.filename() == "bin" &&
+           fs::is_directory(exeDir.parent_path() / "share" / "vaultrix", ec);
+}
+
 fs::path privateRuntimeParent() {
     const auto runtime = envPath("XDG_RUNTIME_DIR");
     if (!runtime.empty())
@@ -65,7 +73,7 @@ AppPaths AppPaths::resolve(const fs::path& exePath, const std::string& home) {
     if (data.empty())
         data = homeDir() / ".local" / "share";
 
-    if (writableDir(p.exeDir)) {
+    if (writableDir(p.exeDir) && !installedLayout(p.exeDir)) {
         p.settingsDir = p.exeDir;
         p.dataDir = p.exeDir;
     } else {

@@ -7,8 +7,9 @@ namespace vrx {
 
 // Where Vaultrix keeps its files on this machine.
 //
-// Portable use: when the executable's directory is writable, `setting.set`, "Data" and
-// "Backup" live beside the executable. Otherwise they go to $XDG_CONFIG_HOME/vaultrix and
+// Portable use: when the executable's directory is writable and not an installed program's
+// (PREFIX/bin beside PREFIX/share/vaultrix), `setting.set`, "Data" and "Backup" live beside
+// the executable. Otherwise they go to $XDG_CONFIG_HOME/vaultrix and
 // $XDG_DATA_HOME/vaultrix. The user list (Vaultrix.INI) is always per user in
 // $XDG_CONFIG_HOME/vaultrix. The Workspace lives in a private per-user directory.
 //

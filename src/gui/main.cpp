@@ -4,6 +4,7 @@
 #include "gui/Icons.h"
 #include "gui/MainWindow.h"
 #include "gui/QtModalQuestions.h"
+#include "session/HelpFiles.h"
 #include "session/SingleInstance.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@ void printHelp(std::ostream& out) {
         << "               (also: the VRX_HOME environment variable)\n"
         << "  --help       show this help\n"
         << "  --version    show the version\n";
+    const auto help = vrx::app::findHelpDirectory(vrx::currentExecutablePath().parent_path());
+    out << "\nHelp pages: " << (help.empty() ? "not found" : help.string()) << "\n";
 }
 
 } // namespace

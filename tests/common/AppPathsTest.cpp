@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -33,4 +35,20 @@ TEST(AppPaths, ReadOnlyExecutableDirUsesXdgDirs) {
     const auto q = vrx::AppPaths::resolve(exeDir / "vaultrix");
     EXPECT_EQ(q.settingsFile(), exeDir / "setting.set");
     EXPECT_EQ(q.profileFile(), fs::path("/cfg/vaultrix/Vaultrix.INI"));
+}
+
+TEST(AppPaths, InstalledProgramUsesXdgDirsEvenWhenItsDirIsWritable) {
+    ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    ::setenv("XDG_DATA_HOME", "/dat", 1);
+    ::unsetenv("VRX_HOME");
+    // A writable prefix as root sees /usr: bin/ beside share/vaultrix/.
+    const auto prefix = fs::temp_directory_path() / ("vrx-prefix-" + std::to_string(::getpid()));
+    fs::create_directories(prefix / "bin");
+    const auto beside = vrx::AppPaths::resolve(prefix / "bin" / "vaultrix");
+    fs::create_directories(prefix / "share" / "vaultrix");
+    const auto installed = vrx::AppPaths::resolve(prefix / "bin" / "vaultrix");
+    fs::remove_all(prefix);
+    EXPECT_EQ(beside.settingsFile(), prefix / "bin" / "setting.set"); // a build tree's bin/
+    EXPECT_EQ(installed.settingsFile(), fs::path("/cfg/vaultrix/setting.set"));
+    EXPECT_EQ(installed.defaultBackupDir(), fs::path("/dat/vaultrix/Backup"));
 }
