@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package (vaultrix_VERSION_ARCH.deb) from the release build into out/, or
-# into the directory given. --no-build packages the build tree as it is.
+# into the directory given, hardened as Debian builds its packages. --no-build packages the
+# build tree as it is.
 #   scripts/package.sh [--no-build] [OUT_DIR]
 # Install it with: sudo apt-get install ./out/vaultrix_*.deb
 set -euo pipefail
@@ -15,7 +16,7 @@ fi
 OUT_DIR="$(realpath -m "${1:-out}")"
 
 if [ "$build" = 1 ]; then
-    scripts/build.sh
+    scripts/build.sh -DVRX_HARDEN=ON
 fi
 if ! grep -q '^VRX_DESKTOP_FILES_COMPLETE:INTERNAL=ON' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null; then
     echo "package.sh: the build in $BUILD_DIR lacks the icons or man pages;" \

@@ -1,9 +1,11 @@
 // The desktop application's entry: options, the single running copy, the main window.
 #include "BuildInfo.h"
 #include "common/AppPaths.h"
+#include "gui/DesktopNotice.h"
 #include "gui/Icons.h"
 #include "gui/MainWindow.h"
 #include "gui/QtModalQuestions.h"
+#include "session/DesktopSession.h"
 #include "session/HelpFiles.h"
 #include "session/SingleInstance.h"
 
@@ -53,6 +55,13 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Under XWayland the X11 platform, so that the hot keys and typing reach X11 windows
+    // (a platform the user chose stays).
+    const auto desktop = vrx::app::currentDesktopSession();
+    const auto platform = vrx::app::preferredQtPlatform(desktop);
+    if (!platform.empty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", platform.c_str());
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(vrx::kProductName);
     QApplication::setApplicationVersion(vrx::kProductVersion);
@@ -75,6 +84,7 @@ int main(int argc, char** argv) {
     QObject::connect(&window, &QDialog::finished, &app, &QApplication::quit);
     window.initialise();
     window.show();
+    vrx::app::announceAutoFillNotice(vrx::app::autoFillNotice(desktop), &window, window.helpMenu());
     // Start-up timing (bench/app.cmake): end as soon as the window has been shown.
     if (qEnvironmentVariableIsSet("VRX_QUIT_WHEN_SHOWN"))
         QTimer::singleShot(0, &app, &QApplication::quit);

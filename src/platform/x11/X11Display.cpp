@@ -65,8 +65,8 @@ std::string X11Display::unavailableReason() {
     if (env("DISPLAY"))
         return {};
     if (env("WAYLAND_DISPLAY"))
-        return "Typing into other windows needs an X11 session; this is a Wayland session "
-               "without an X display (DISPLAY is not set).";
+        return "Typing into other windows needs an X11 session or XWayland; this is a Wayland "
+               "session without an X display (DISPLAY is not set).";
     return "No X display: DISPLAY is not set.";
 }
 
