@@ -1,13 +1,10 @@
 #include "accounts/UserName.h"
+#include "common/AsciiCase.h"
 
 namespace vrx::accounts {
 
 std::string lowerUserName(std::string_view name) {
-    std::string out(name);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
+    return asciiLower(name);
 }
 
 bool sameUserName(std::string_view a, std::string_view b) {

@@ -1,4 +1,5 @@
 #include "store/DeleteCommands.h"
+#include "common/AsciiCase.h"
 
 #include "store/DeleteTree.h"
 #include "store/NameRules.h"
@@ -9,14 +10,6 @@ namespace vrx::store {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string upperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
 
 // Removes a file, a symlink (never followed) or a directory tree; false when it is still there.
 bool removeEntry(const fs::path& p) {
@@ -34,7 +27,7 @@ bool removeEntry(const fs::path& p) {
 std::string DeleteQuestion(std::string_view nodeText, NodeKind kind) {
     return (kind == NodeKind::Group ? "Are you sure to delete the WHOLE group: "
                                     : "Are you sure to delete the SELECTED password item: ") +
-           upperAscii(nodeText) + "?";
+           asciiUpper(nodeText) + "?";
 }
 
 CommandOutcome DeleteNode(const fs::path& workspaceRoot, const fs::path& nodePath) {

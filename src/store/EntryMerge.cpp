@@ -1,4 +1,5 @@
 #include "store/EntryMerge.h"
+#include "common/AsciiCase.h"
 
 #include "store/NameRules.h"
 #include "store/NodePath.h"
@@ -14,14 +15,6 @@ namespace {
 constexpr std::size_t kTitleLength = 127;
 
 enum class Side { Ours, Theirs };
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 std::string leafOf(const std::string& name) {
     const auto slash = name.rfind('/');
@@ -72,9 +65,9 @@ struct Merger {
     void say(std::string line) { out.report.lines.push_back(std::move(line)); }
 
     bool taken(const std::string& name) const {
-        const auto key = lower(name);
+        const auto key = asciiLower(name);
         for (const auto& [n, d] : out.entries)
-            if (lower(n) == key)
+            if (asciiLower(n) == key)
                 return true;
         return false;
     }
@@ -149,7 +142,7 @@ struct Merger {
             std::size_t pos = 0;
             for (auto slash = name.find('/'); slash != std::string::npos;
                  slash = name.find('/', pos)) {
-                key += lower(name.substr(pos, slash - pos + 1));
+                key += asciiLower(name.substr(pos, slash - pos + 1));
                 const auto [it, fresh] =
                     spelling.emplace(key, spelled + name.substr(pos, slash - pos + 1));
                 spelled = it->second;
@@ -186,12 +179,12 @@ struct Merger {
         std::map<std::string, std::string> ours; // lower-case name -> name
         for (const auto& [n, side] : origin)
             if (side == Side::Ours)
-                ours.emplace(lower(n), n);
+                ours.emplace(asciiLower(n), n);
         std::vector<std::string> twins;
         for (const auto& [n, side] : origin) {
             if (side != Side::Theirs)
                 continue;
-            const auto it = ours.find(lower(n));
+            const auto it = ours.find(asciiLower(n));
             if (it != ours.end() && it->second != n)
                 twins.push_back(n);
         }
@@ -200,7 +193,7 @@ struct Merger {
             out.entries.erase(n);
             origin.erase(n);
             if (isItem(n))
-                pendingApart.emplace_back(ours[lower(n)], std::move(data));
+                pendingApart.emplace_back(ours[asciiLower(n)], std::move(data));
         }
     }
 

@@ -1,4 +1,5 @@
 #include "store/TreeScan.h"
+#include "common/AsciiCase.h"
 
 #include "store/DirListing.h"
 
@@ -9,10 +10,6 @@
 namespace vrx::store {
 
 namespace {
-
-char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 void scanInto(int dirFd, TreeNode& parent) {
     std::vector<DirChild> children;
@@ -41,16 +38,17 @@ bool hasItemExtension(std::string_view name) {
     if (name.size() < 4)
         return false;
     const auto ext = name.substr(name.size() - 4);
-    return ext[0] == '.' && lower(ext[1]) == 'i' && lower(ext[2]) == 't' && lower(ext[3]) == 'm';
+    return ext[0] == '.' && asciiLower(ext[1]) == 'i' && asciiLower(ext[2]) == 't' &&
+           asciiLower(ext[3]) == 'm';
 }
 
 bool SiblingLess(const TreeNode& a, const TreeNode& b) {
     const bool less =
         std::lexicographical_compare(a.text.begin(), a.text.end(), b.text.begin(), b.text.end(),
-                                     [](char x, char y) { return lower(x) < lower(y); });
+                                     [](char x, char y) { return asciiLower(x) < asciiLower(y); });
     const bool greater =
         std::lexicographical_compare(b.text.begin(), b.text.end(), a.text.begin(), a.text.end(),
-                                     [](char x, char y) { return lower(x) < lower(y); });
+                                     [](char x, char y) { return asciiLower(x) < asciiLower(y); });
     if (less || greater)
         return less;
     if (a.text != b.text)

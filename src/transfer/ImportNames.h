@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/AsciiCase.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -19,9 +21,6 @@ std::string portableName(std::string_view name);
 
 // `text` cut to at most `maxBytes` bytes without splitting a UTF-8 character.
 std::string cutUtf8(std::string_view text, std::size_t maxBytes);
-
-// ASCII letters lower-cased, the way names and column headers are compared.
-std::string asciiLower(std::string_view text);
 
 // The n-th name for a duplicate: "name (n)", the name cut so that the whole stays within
 // kMaxNameLength.

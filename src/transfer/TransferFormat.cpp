@@ -1,4 +1,5 @@
 #include "transfer/TransferFormat.h"
+#include "common/AsciiCase.h"
 
 #include <algorithm>
 #include <array>
@@ -41,7 +42,7 @@ std::set<std::string> headerNames(std::string_view line) {
         std::string name;
         for (const char c : line.substr(start, end - start))
             if (c != '"' && c != ' ' && c != '\r' && c != '\t')
-                name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+                name += asciiLower(c);
         names.insert(name);
         start = end + 1;
     }
