@@ -7,8 +7,10 @@
 #include "session/UserHistory.h"
 #include "store/DeleteTree.h"
 #include "store/PasswordFile.h"
+#include "store/RunDirectory.h"
 #include "store/StoreError.h"
 #include "store/Workspace.h"
+#include "store/WorkspaceParent.h"
 
 #include <cerrno>
 #include <cstring>
@@ -27,22 +29,13 @@ namespace {
 // moments; another command may be waiting for its user to type a password).
 constexpr std::chrono::milliseconds kCommandLockWait{60'000};
 
-// A fresh directory only this user can enter, below the per-user Workspace parent, which
-// must itself be a real directory of this user (it may lie in a shared temporary directory).
-fs::path makePrivateDir(const fs::path& parent) {
-    std::error_code ec;
-    fs::create_directories(parent, ec);
-    struct stat st {};
-    if (::lstat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        throw store::StoreError("The workspace directory " + parent.string() +
-                                " is missing, not a directory or not yours; refused.");
-    if ((st.st_mode & 077) != 0 && ::chmod(parent.c_str(), 0700) != 0)
-        throw store::StoreError("Cannot make " + parent.string() + " private");
-    std::string pattern = (parent / "cli-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw store::StoreError("Cannot create a workspace in " + parent.string() + ": " +
-                                std::strerror(errno));
-    return pattern;
+constexpr const char* kRunPrefix = "cli-";
+
+// A fresh directory only this user can enter, below the per-user Workspace parent (which
+// may lie in a shared temporary directory); directories of killed runs are swept first.
+std::unique_ptr<store::RunDirectory> makeRunDirectory(const fs::path& parent) {
+    store::checkWorkspaceParent(parent);
+    return std::make_unique<store::RunDirectory>(parent, kRunPrefix);
 }
 
 } // namespace
@@ -52,18 +45,19 @@ CliSession::CliSession(std::ostream& err, FileAccess access)
       book_(paths_.settingsFile()),
       cipher_(crypto::recordKeyFromSettings(IniFile(paths_.settingsFile()))) {
     if (access_ == FileAccess::Read) {
+        // Nothing of this run goes to disk; it still clears up after killed runs.
+        try {
+            store::checkWorkspaceParent(paths_.workspaceParent);
+            store::RunDirectory::sweepAbandoned(paths_.workspaceParent, kRunPrefix);
+        } catch (const store::StoreError&) {
+        }
         file_ = std::make_unique<store::PasswordFile>(cipher_);
         return;
     }
-    privateDir_ = makePrivateDir(paths_.workspaceParent);
-    try {
-        workspace_ = std::make_unique<store::Workspace>(privateDir_, "Vrx");
-        file_ = std::make_unique<store::PasswordFile>(*workspace_, cipher_);
-    } catch (...) {
-        std::error_code ec;
-        fs::remove_all(privateDir_, ec);
-        throw;
-    }
+    run_ = makeRunDirectory(paths_.workspaceParent);
+    privateDir_ = run_->path();
+    workspace_ = std::make_unique<store::Workspace>(privateDir_, "Vrx");
+    file_ = std::make_unique<store::PasswordFile>(*workspace_, cipher_);
 }
 
 CliSession::~CliSession() {
@@ -71,9 +65,7 @@ CliSession::~CliSession() {
     if (workspace_)
         workspace_->remove();
     workspace_.reset();
-    std::error_code ec;
-    if (!privateDir_.empty())
-        fs::remove_all(privateDir_, ec);
+    // run_ removes the rest of the directory.
 }
 
 const fs::path& CliSession::root() const {
@@ -89,8 +81,10 @@ const store::ArchiveTree& CliSession::content() const {
 }
 
 fs::path CliSession::scratchDir() {
-    if (privateDir_.empty())
-        privateDir_ = makePrivateDir(paths_.workspaceParent);
+    if (!run_) {
+        run_ = makeRunDirectory(paths_.workspaceParent);
+        privateDir_ = run_->path();
+    }
     const auto dir = privateDir_ / "scratch";
     fs::create_directories(dir);
     return dir;

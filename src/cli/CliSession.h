@@ -18,6 +18,7 @@
 
 namespace vrx::store {
 class ArchiveTree;
+class RunDirectory;
 class Workspace;
 } // namespace vrx::store
 
@@ -70,6 +71,7 @@ private:
     std::ostream& err_;
     FileAccess access_;
     AppPaths paths_;
+    std::unique_ptr<store::RunDirectory> run_;
     std::filesystem::path privateDir_;
     accounts::LoginBook book_;
     crypto::RecordCipher cipher_;

@@ -15,7 +15,9 @@
 #include "store/TreeScan.h"
 
 #include <algorithm>
+#include <map>
 #include <ostream>
+#include <set>
 
 namespace vrx::cli {
 
@@ -80,6 +82,42 @@ std::optional<PasswordInput::NewPassword> itemPassword(CliContext& ctx, Password
         return std::nullopt;
     }
     return p;
+}
+
+// Fields that may hold secrets can come from standard input instead of the command line,
+// where every local user sees them (ps): each --NAME-stdin takes the next line, after the
+// passwords, in the order username, sequence, comments.
+constexpr const char* kStdinFields[] = {"username", "sequence", "comments"};
+
+std::set<std::string> withStdinFlags(std::set<std::string> flags) {
+    for (const auto* f : kStdinFields)
+        flags.insert(std::string(f) + "-stdin");
+    return flags;
+}
+
+// The fields given on standard input, read in their fixed order; nullopt (with the reason on
+// stderr) when an option is given both ways or a line is missing.
+std::optional<std::map<std::string, std::string>> stdinFields(CliContext& ctx,
+                                                              const CliOptions& o) {
+    std::map<std::string, std::string> got;
+    for (const auto* f : kStdinFields) {
+        const std::string name = f;
+        if (!o.flag(name + "-stdin"))
+            continue;
+        if (o.value(name)) {
+            ctx.err << "vaultrix-cli: give --" << name << " or --" << name << "-stdin, not both\n";
+            return std::nullopt;
+        }
+        std::string line;
+        if (!std::getline(ctx.in, line)) {
+            ctx.err << "vaultrix-cli: --" << name << "-stdin: no line left on standard input\n";
+            return std::nullopt;
+        }
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        got[name] = std::move(line);
+    }
+    return got;
 }
 
 // --- ls ------------------------------------------------------------------------------------
@@ -163,14 +201,17 @@ int runShow(CliContext& ctx) {
 
 const char* kAddUsage =
     "Usage: vaultrix-cli add FILE ITEM --username U [--sequence S] [--comments C]\n"
-    "                        [--password-stdin]\n"
+    "                        [--password-stdin] [--username-stdin] [--sequence-stdin]\n"
+    "                        [--comments-stdin]\n"
     "Adds the item ITEM (Group/Sub/Title; the groups must exist). The item's password is\n"
     "asked for twice, or with --password-stdin read from the line after the access password.\n"
-    "The sequence is <UserName><TAB><Password><Enter> unless --sequence says otherwise.\n";
+    "The sequence is <UserName><TAB><Password><Enter> unless --sequence says otherwise.\n"
+    "Each --FIELD-stdin reads that field from the next line of standard input instead (after\n"
+    "the passwords, in the order username, sequence, comments), out of sight of other users.\n";
 
 int runAdd(CliContext& ctx) {
     return runOnOpenFile(
-        ctx, {kAddUsage, 2, {}, {"username", "sequence", "comments"}},
+        ctx, {kAddUsage, 2, withStdinFlags({}), {"username", "sequence", "comments"}},
         [](CliContext& ctx, CliSession& s, const CliOptions& o, PasswordInput& passwords) {
             auto parts = splitStorePath(o.positionals()[1]);
             if (parts.empty())
@@ -183,13 +224,19 @@ int runAdd(CliContext& ctx) {
             const auto password = itemPassword(ctx, passwords);
             if (!password)
                 return 1;
+            const auto fromStdin = stdinFields(ctx, o);
+            if (!fromStdin)
+                return 1;
+            const auto field = [&](const std::string& name, const std::string& otherwise) {
+                const auto it = fromStdin->find(name);
+                return it != fromStdin->end() ? it->second : o.value(name).value_or(otherwise);
+            };
             store::ItemFields form{
                 .title = title,
-                .userName = o.value("username").value_or(""),
+                .userName = field("username", ""),
                 .password = password->password,
-                .autoFill =
-                    o.value("sequence").value_or(autocomplete::kDefaultAutoCompleteSequence),
-                .comments = o.value("comments").value_or(""),
+                .autoFill = field("sequence", autocomplete::kDefaultAutoCompleteSequence),
+                .comments = field("comments", ""),
                 .retypedPassword = password->retyped};
             return finish(ctx, s, store::AddItem(s.cipher(), *group, form));
         });
@@ -198,12 +245,18 @@ int runAdd(CliContext& ctx) {
 const char* kEditUsage =
     "Usage: vaultrix-cli edit FILE ITEM [--title T] [--username U] [--sequence S]\n"
     "                         [--comments C] [--new-password] [--password-stdin]\n"
+    "                         [--username-stdin] [--sequence-stdin] [--comments-stdin]\n"
     "Changes the given fields of the item ITEM; --new-password asks for its new password\n"
-    "(twice, or from the line after the access password with --password-stdin).\n";
+    "(twice, or from the line after the access password with --password-stdin). Each\n"
+    "--FIELD-stdin reads that field from the next line of standard input, as for add.\n";
 
 int runEdit(CliContext& ctx) {
     return runOnOpenFile(
-        ctx, {kEditUsage, 2, {"new-password"}, {"title", "username", "sequence", "comments"}},
+        ctx,
+        {kEditUsage,
+         2,
+         withStdinFlags({"new-password"}),
+         {"title", "username", "sequence", "comments"}},
         [](CliContext& ctx, CliSession& s, const CliOptions& o, PasswordInput& passwords) {
             const auto& item = o.positionals()[1];
             const auto file = findItemFile(s.root(), splitStorePath(item));
@@ -223,6 +276,13 @@ int runEdit(CliContext& ctx) {
                 form.password = password->password;
                 form.retypedPassword = password->retyped;
             }
+            const auto fromStdin = stdinFields(ctx, o);
+            if (!fromStdin)
+                return 1;
+            for (const auto& [name, value] : *fromStdin)
+                (name == "username"   ? form.userName
+                 : name == "sequence" ? form.autoFill
+                                      : form.comments) = value;
             return finish(ctx, s, store::ModifyItem(s.cipher(), *file, form));
         });
 }

@@ -1,5 +1,6 @@
 #include "BuildInfo.h"
 #include "cli/CliCommand.h"
+#include "common/ProcessHygiene.h"
 
 #include <algorithm>
 #include <iostream>
@@ -43,6 +44,7 @@ void printHelp(std::ostream& out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    vrx::forbidCoreDumps();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         printHelp(std::cerr);

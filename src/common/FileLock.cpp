@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -56,6 +57,11 @@ std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockFile,
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+bool FileLock::stillLinked() const {
+    struct stat st {};
+    return fd_ >= 0 && ::fstat(fd_, &st) == 0 && st.st_nlink > 0;
 }
 
 std::optional<FileLock> FileLock::tryAdopt(int fd) {

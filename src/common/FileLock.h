@@ -33,6 +33,10 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
+    // False once the locked file has been deleted (someone who held the lock before removed
+    // it): the lock then guards nothing.
+    bool stillLinked() const;
+
 private:
     FileLock(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
     int fd_ = -1;

@@ -1,6 +1,7 @@
 // The desktop application's entry: options, the single running copy, the main window.
 #include "BuildInfo.h"
 #include "common/AppPaths.h"
+#include "common/ProcessHygiene.h"
 #include "gui/DesktopNotice.h"
 #include "gui/Icons.h"
 #include "gui/MainWindow.h"
@@ -32,6 +33,7 @@ void printHelp(std::ostream& out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    vrx::forbidCoreDumps();
     std::string home;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

@@ -13,10 +13,11 @@ constexpr std::size_t kPathLength = 259;
 
 std::string backupDirText(const IniFile& settings, const std::filesystem::path& defaultDir) {
     std::string dir = settings.getString("Setting", "BackupPath", defaultDir.string(), kPathLength);
-    if (!dir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec); // a failure shows in the copy
-    }
+    // An empty value would put the copy at the root of the file system.
+    if (dir.empty())
+        dir = defaultDir.string();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec); // a failure shows in the copy
     if (dir.empty() || dir.back() != '/')
         dir += '/';
     return dir;

@@ -9,41 +9,56 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace vrx::store {
 
 namespace {
 
-// Descriptors of the directories made so far, by path relative to the unpack directory.
+// Descriptors of the directory being filled and of its parents, by path relative to the
+// unpack directory. Only this one chain stays open: entries come grouped by directory, and
+// a descriptor per group would run out of descriptors with a few thousand groups.
 class DirFds {
 public:
     explicit DirFds(const std::filesystem::path& root) : root_(root) {
         const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             fail("Cannot open", root.string());
-        fds_[""] = fd;
+        chain_.push_back({"", fd});
     }
     ~DirFds() {
-        for (const auto& [rel, fd] : fds_)
+        for (const auto& [rel, fd] : chain_)
             ::close(fd);
     }
     DirFds(const DirFds&) = delete;
     DirFds& operator=(const DirFds&) = delete;
 
     int get(const std::string& rel) {
-        if (const auto it = fds_.find(rel); it != fds_.end())
-            return it->second;
-        const auto slash = rel.rfind('/');
-        const int parent = get(slash == std::string::npos ? std::string() : rel.substr(0, slash));
-        const std::string leaf = slash == std::string::npos ? rel : rel.substr(slash + 1);
-        if (::mkdirat(parent, leaf.c_str(), 0700) != 0 && errno != EEXIST)
-            fail("Cannot create", (root_ / rel).string());
-        const int fd = openSubdirectory(parent, leaf.c_str());
-        if (fd < 0)
-            fail("Cannot create", (root_ / rel).string());
-        fds_[rel] = fd;
-        return fd;
+        // Keep the longest open prefix of `rel` (a whole path ending at a "/" or the end).
+        while (chain_.size() > 1) {
+            const std::string& open = chain_.back().first;
+            if (rel.compare(0, open.size(), open) == 0 &&
+                (rel.size() == open.size() || rel[open.size()] == '/'))
+                break;
+            ::close(chain_.back().second);
+            chain_.pop_back();
+        }
+        while (chain_.back().first.size() < rel.size()) {
+            const std::string& open = chain_.back().first;
+            const std::size_t from = open.empty() ? 0 : open.size() + 1;
+            const auto slash = rel.find('/', from);
+            const std::string next = rel.substr(0, slash);
+            const std::string leaf = next.substr(from);
+            const int parent = chain_.back().second;
+            if (::mkdirat(parent, leaf.c_str(), 0700) != 0 && errno != EEXIST)
+                fail("Cannot create", (root_ / next).string());
+            const int fd = openSubdirectory(parent, leaf.c_str());
+            if (fd < 0)
+                fail("Cannot create", (root_ / next).string());
+            chain_.push_back({next, fd});
+        }
+        return chain_.back().second;
     }
 
     [[noreturn]] static void fail(const char* what, const std::string& path) {
@@ -52,7 +67,7 @@ public:
 
 private:
     std::filesystem::path root_;
-    std::unordered_map<std::string, int> fds_;
+    std::vector<std::pair<std::string, int>> chain_;
 };
 
 // The local time of DOS dates. mktime reads the time-zone rules anew on every call (glibc

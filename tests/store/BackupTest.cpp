@@ -83,6 +83,14 @@ TEST_F(BackupTest, ExitBackupFollowsTheSwitchAndDefaultsLikeTheCommand) {
     settings.deleteKey("Setting", "AutoBackup"); // missing counts as on
     EXPECT_TRUE(AutoBackupOnExit(file, "anna", settings, defaultDir, day));
     EXPECT_EQ(readFile(expected), "VRX first");
+
+    // An empty directory setting means the default one, not the file system's root.
+    writeFile(file, "VRX second");
+    settings.writeString("Setting", "BackupPath", "");
+    EXPECT_TRUE(AutoBackupOnExit(file, "anna", settings, defaultDir, day));
+    EXPECT_EQ(readFile(expected), "VRX second");
+    const auto manual = BackupPasswordFile(file, "anna", settings, defaultDir, day);
+    EXPECT_EQ(manual.message, "Backup password file to " + expected.string() + " successfully!");
 }
 
 } // namespace

@@ -351,4 +351,29 @@ TEST(EntryCache, RereadsFilesWrittenRightAfterTheyWereTaken) {
     }
 }
 
+TEST_F(PasswordFileTest, TenThousandGroupsOpenWithFewDescriptors) {
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"user.usr", cipher.encrypt(userRecordPlain("anna"))}};
+    for (int i = 0; i < 10000; ++i)
+        files.emplace_back("G" + std::to_string(i) + "/Sub/tmp.tmp", "");
+    const auto path = tmp / "many.vrx";
+    writeFile(path, craftFile(files));
+    // In memory where the machine has it, as a Workspace under XDG_RUNTIME_DIR is: creating
+    // 20,000 directories on a busy disk takes half a minute.
+    TempDir fast(fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : tmp.path());
+    Workspace ws(fast / "run");
+    PasswordFile pf(ws, cipher);
+    // Far fewer descriptors than groups: a descriptor kept per group runs out.
+    rlimit old{};
+    getrlimit(RLIMIT_NOFILE, &old);
+    rlimit few = old;
+    few.rlim_cur = 128;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    const auto r = pf.OpenPasswordFile(path, accept());
+    setrlimit(RLIMIT_NOFILE, &old);
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_EQ(ScanTree(ws.root()).children.size(), 10000u);
+    EXPECT_TRUE(fs::exists(ws.root() / "G9999/Sub/tmp.tmp"));
+}
+
 } // namespace

@@ -9,6 +9,8 @@ namespace vrx::test {
 class TempDir {
 public:
     TempDir();
+    // Below `base` instead of the system temporary directory.
+    explicit TempDir(const std::filesystem::path& base);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
