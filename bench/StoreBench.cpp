@@ -3,8 +3,13 @@
 //             `unzip -q` of the same archive into an empty directory ("vs_unzip", goal <= 1.2).
 //   AddSave:  WriteItem of one new item and SavePasswordFile, against `zip -q -8 -r` of the
 //             same Workspace ("vs_zip", goal <= 0.3).
+//   LockCheck: what a save adds so that no other writer's change is lost: taking the
+//             writers' lock and reading the file on disk to compare it with the one loaded,
+//             against AddSave of the same size ("vs_add", goal <= 0.05).
 // Wall time (the references are other processes); each reference runs first in the same run.
 
+#include "common/FileLock.h"
+#include "common/FileUtil.h"
 #include "crypto/RecordCipher.h"
 #include "store/ItemFile.h"
 #include "store/PasswordFile.h"
@@ -21,6 +26,7 @@
 #include <memory>
 #include <stdlib.h>
 #include <string>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using namespace vrx::store;
@@ -34,7 +40,7 @@ struct Vault {
     vrx::crypto::RecordCipher cipher;
     std::unique_ptr<Workspace> ws;
     std::unique_ptr<PasswordFile> pf;
-    double refOpenSeconds = 0, refSaveSeconds = 0;
+    double refOpenSeconds = 0, refSaveSeconds = 0, addSaveSeconds = 0;
 
     ~Vault() {
         pf.reset();
@@ -164,9 +170,33 @@ void BM_AddSave(benchmark::State& state) {
         total += s;
         fs::remove(group / (title + ".itm"));
     }
+    v.addSaveSeconds = total / static_cast<double>(state.iterations());
     if (v.refSaveSeconds > 0)
-        state.counters["vs_zip"] =
-            total / static_cast<double>(state.iterations()) / v.refSaveSeconds;
+        state.counters["vs_zip"] = v.addSaveSeconds / v.refSaveSeconds;
+}
+
+void BM_LockCheck(benchmark::State& state) {
+    Vault& v = vault(static_cast<int>(state.range(0)));
+    const auto target = saveTargetOf(v.file);
+    std::string loaded;
+    if (!vrx::readFileBytes(target, loaded))
+        std::abort();
+    double total = 0;
+    for (auto _ : state) {
+        const double s = seconds([&] {
+            const auto lock =
+                vrx::FileLock::acquire(writersLockOf(target), std::chrono::milliseconds(0));
+            std::string disk;
+            struct stat st {};
+            if (!lock || !vrx::readFileBytes(target, disk, st) || disk != loaded)
+                std::abort();
+        });
+        state.SetIterationTime(s);
+        total += s;
+    }
+    if (v.addSaveSeconds > 0)
+        state.counters["vs_add"] =
+            total / static_cast<double>(state.iterations()) / v.addSaveSeconds;
 }
 
 // References first, so the ratios of the same size are measured against this run's numbers.
@@ -174,5 +204,6 @@ BENCHMARK(BM_Ref_Unzip)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark:
 BENCHMARK(BM_OpenList)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ref_Zip)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddSave)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LockCheck)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -13,6 +13,7 @@ PACKAGES=(
     libxml2-dev libcsv-dev keepassxc
     dpkg-dev file lintian desktop-file-utils appstream librsvg2-bin scdoc bash-completion man-db
     qt6-qpa-plugins
+    dosfstools fusefat
 )
 
 missing=()

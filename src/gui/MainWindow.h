@@ -27,6 +27,7 @@ namespace vrx::store {
 class Workspace;
 class PasswordFile;
 struct CommandOutcome;
+struct StoreResult;
 } // namespace vrx::store
 namespace vrx::accounts {
 class LoginBook;
@@ -169,6 +170,11 @@ private:
     void syncState();
     bool runLogin(const std::string& userName, const std::function<bool(const std::string&)>& check,
                   const std::function<std::string()>& hint);
+    // Other writers of the file (MainWindowSync.cpp).
+    void watchFileOnDisk();
+    void refreshIfChangedOnDisk();
+    void showSaveNotice(const store::StoreResult& result);
+    void refillTreeKeepingSelection();
     // Item helpers (MainWindowItems.cpp).
     void saveFile();
     QTreeWidgetItem* groupForNew() const; // where a new group or item goes

@@ -103,6 +103,8 @@ void MainWindow::saveFile() {
     if (!r.ok())
         questions_.tell(r.message.empty() ? "The password file could not be saved." : r.message,
                         r.caption.empty() ? kAppName : r.caption, MessageIcon::Error);
+    else
+        showSaveNotice(r);
 }
 
 // ---- Items ----

@@ -59,6 +59,7 @@ void MainWindow::initialise() {
     Settings(paths_).createWithDefaultsIfMissing();
     reopenLastFile();
     state_.locked = false;
+    watchFileOnDisk();
 }
 
 void MainWindow::reopenLastFile() {
@@ -136,6 +137,8 @@ bool MainWindow::openPasswordFile(const fs::path& path) {
     syncState();
     if (finished && !result.ok() && !result.message.empty())
         questions_.tell(result.message, result.caption, MessageIcon::Error);
+    if (finished && result.ok())
+        showSaveNotice(result);
     return finished && result.ok();
 }
 

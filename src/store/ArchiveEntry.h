@@ -13,6 +13,7 @@ struct ArchiveEntry {
     std::string data;       // the file's bytes
     std::string compressed; // raw deflate stream (method 8), or the stored bytes (method 0)
     std::uint32_t crc = 0;
+    std::uint64_t size = 0; // the uncompressed size the archive declares (reading only)
     std::uint32_t dosDate = 0;
     int method = 8;
     bool isDirectory = false; // a "name/" entry from another writer

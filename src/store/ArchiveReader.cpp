@@ -10,9 +10,6 @@ namespace vrx::store {
 
 namespace {
 
-// Records are small; these only keep a forged size from exhausting memory.
-constexpr std::uint64_t kMaxEntrySize = 256u << 20;
-constexpr std::uint64_t kMaxTotalSize = 1024u << 20;
 // Deflate never expands more than about 1032 to 1; a larger claim is forged, and believing
 // it would make a file of a few hundred bytes allocate and clear hundreds of megabytes.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
@@ -76,7 +73,7 @@ std::string entryNameProblem(std::string_view name) {
     return {};
 }
 
-std::vector<ArchiveEntry> readArchive(std::string_view bytes) {
+std::vector<ArchiveEntry> readArchiveCompressed(std::string_view bytes) {
     MemoryReadStream stream{bytes, 0};
     zlib_filefunc64_def io = memoryReadFunctions(stream);
     unzFile uf = unzOpen2_64("memory", &io);
@@ -103,15 +100,16 @@ std::vector<ArchiveEntry> readArchive(std::string_view bytes) {
             throw StoreError("the entry \"" + e.name + "\" is encrypted");
         if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
             throw StoreError("the entry \"" + e.name + "\" uses an unknown compression");
-        if (info.uncompressed_size > kMaxEntrySize || info.compressed_size > kMaxEntrySize ||
-            (total += info.uncompressed_size) > kMaxTotalSize)
-            throw StoreError("the entry \"" + e.name + "\" is too large");
         if (info.compressed_size > bytes.size() ||
             info.uncompressed_size > info.compressed_size * kMaxDeflateRatio + kDeflateSlack)
             throw StoreError("the entry \"" + e.name + "\" claims a size its data cannot have");
+        if ((total += info.uncompressed_size) > kMaxUnpackedTotal)
+            throw StoreError("its entries would take more than " +
+                             std::to_string(kMaxUnpackedTotal >> 20) + " MB unpacked");
         e.method = static_cast<int>(info.compression_method);
         e.crc = static_cast<std::uint32_t>(info.crc);
         e.dosDate = static_cast<std::uint32_t>(info.dosDate);
+        e.size = info.uncompressed_size;
         e.isDirectory = e.name.back() == '/';
 
         int method = 0, level = 0;
@@ -131,19 +129,28 @@ std::vector<ArchiveEntry> readArchive(std::string_view bytes) {
         if (got != e.compressed.size())
             throw StoreError("the entry \"" + e.name + "\" is damaged");
 
-        if (e.method == 0) {
-            if (info.compressed_size != info.uncompressed_size)
-                throw StoreError("the entry \"" + e.name + "\" is damaged");
-            e.data = e.compressed;
-        } else {
-            e.data = inflateRaw(e.compressed, info.uncompressed_size, e.name);
-        }
-        const auto crc = crc32(0, reinterpret_cast<const Bytef*>(e.data.data()),
-                               static_cast<uInt>(e.data.size()));
-        if (crc != e.crc)
-            throw StoreError("the entry \"" + e.name + "\" fails its checksum");
+        if (e.method == 0 && info.compressed_size != info.uncompressed_size)
+            throw StoreError("the entry \"" + e.name + "\" is damaged");
         entries.push_back(std::move(e));
     }
+    return entries;
+}
+
+void inflateEntry(ArchiveEntry& e) {
+    if (e.method == 0)
+        e.data = e.compressed;
+    else
+        e.data = inflateRaw(e.compressed, e.size, e.name);
+    const auto crc =
+        crc32(0, reinterpret_cast<const Bytef*>(e.data.data()), static_cast<uInt>(e.data.size()));
+    if (crc != e.crc)
+        throw StoreError("the entry \"" + e.name + "\" fails its checksum");
+}
+
+std::vector<ArchiveEntry> readArchive(std::string_view bytes) {
+    auto entries = readArchiveCompressed(bytes);
+    for (auto& e : entries)
+        inflateEntry(e);
     return entries;
 }
 

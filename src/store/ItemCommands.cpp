@@ -33,18 +33,33 @@ CommandOutcome writeItem(crypto::RecordCipher& cipher, const fs::path& groupDir,
     fields.autoFill = form.autoFill;
     fields.comments = form.comments;
     CommandOutcome out;
+    out.path = groupDir / fileName;
+    // Where names ignore case, the new name is the old file itself: writing it and then
+    // removing the old name would delete the item. Move the old file aside first.
+    std::optional<fs::path> aside;
+    if (oldFile && *oldFile != out.path) {
+        aside = groupDir / ("." + oldFile->filename().string() + ".renaming");
+        std::error_code ec;
+        fs::rename(*oldFile, *aside, ec);
+        if (ec)
+            return CommandOutcome::failed(
+                "Cannot rename " + oldFile->string() + ": " + ec.message(), kItemFormCaption);
+    }
     try {
         out.time = WriteItem(cipher, groupDir, fields);
     } catch (const StoreError& e) {
+        if (aside) {
+            std::error_code ec;
+            fs::rename(*aside, *oldFile, ec);
+        }
         return CommandOutcome::failed(e.what(), kItemFormCaption);
     }
-    out.path = groupDir / fileName;
-    if (oldFile && *oldFile != out.path) {
+    if (aside) {
         std::error_code ec;
-        fs::remove(*oldFile, ec);
+        fs::remove(*aside, ec);
         if (ec)
-            return CommandOutcome::failed(
-                "Cannot delete " + oldFile->string() + ": " + ec.message(), kItemFormCaption);
+            return CommandOutcome::failed("Cannot delete " + aside->string() + ": " + ec.message(),
+                                          kItemFormCaption);
     }
     return out;
 }

@@ -102,13 +102,15 @@ StoreResult PasswordFile::openPasswordBytes(std::string_view fileBytes,
     try {
         // minizip finds the archive behind the header by itself, whether its offsets count
         // from the archive's start (as written here) or from the file's start.
-        entries = readArchive(fileBytes);
-        const ArchiveEntry* user = nullptr;
-        for (const auto& e : entries)
+        // Only the account record is inflated before the access password is checked.
+        entries = readArchiveCompressed(fileBytes);
+        ArchiveEntry* user = nullptr;
+        for (auto& e : entries)
             if (e.name == kUserRecordName)
                 user = &e;
         if (!user)
             return damaged(path, "it holds no account record (user.usr)");
+        inflateEntry(*user);
         staged.userRecord = user->data;
         try {
             staged.userRecordPlain = cipher_.decrypt(user->data, kUserRecordName);
@@ -125,6 +127,15 @@ StoreResult PasswordFile::openPasswordBytes(std::string_view fileBytes,
 
     if (!login || !login(staged))
         return StoreResult::failure(Status::Cancelled);
+    try {
+        for (auto& e : entries)
+            if (e.data.empty())
+                inflateEntry(e);
+    } catch (const StoreError& e) {
+        return damaged(path, e.what());
+    } catch (const std::bad_alloc&) {
+        return StoreResult::failure(Status::Failed, "Alloc Memory Error");
+    }
 
     if (mode == OpenMode::ReadOnly) {
         try {

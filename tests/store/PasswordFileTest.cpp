@@ -377,3 +377,44 @@ TEST_F(PasswordFileTest, TenThousandGroupsOpenWithFewDescriptors) {
 }
 
 } // namespace
+
+namespace {
+
+// Item entries are inflated only once the owner signed in, and a file whose entries would
+// take more than the limit unpacked is refused before the password is even asked for.
+TEST_F(PasswordFileTest, EntriesAreInflatedOnlyAfterTheLogInAndWithinTheLimit) {
+    ArchiveWriter w(kPasswordFileHeader);
+    for (auto [name, data] : std::vector<std::pair<std::string, std::string>>{
+             {"user.usr", cipher.encrypt(userRecordPlain("anna"))}, {"Bad.itm", "x"}}) {
+        ArchiveEntry e;
+        e.name = name;
+        e.data = data;
+        e.dosDate = dosDateOf(1700000000);
+        compressEntry(e);
+        if (name == "Bad.itm")
+            e.crc ^= 1;
+        ASSERT_TRUE(w.add(e));
+    }
+    const auto bad = tmp / "bad.vrx";
+    writeFile(bad, w.finish());
+    EXPECT_EQ(pf.OpenPasswordFile(bad, cancel()).status, Status::Cancelled);
+    const auto opened = pf.OpenPasswordFile(bad, accept());
+    EXPECT_EQ(opened.status, Status::Damaged);
+    EXPECT_NE(opened.message.find("Bad.itm"), std::string::npos) << opened.message;
+
+    // Three honest entries of 30 MB of zeros: some 90 KB on disk.
+    const std::string zeros(30u << 20, '\0');
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"user.usr", cipher.encrypt(userRecordPlain("anna"))}};
+    for (int i = 0; i < 3; ++i)
+        files.emplace_back("Zeros" + std::to_string(i) + ".itm", zeros);
+    const auto bomb = tmp / "zeros.vrx";
+    writeFile(bomb, craftFile(files));
+    logins = 0;
+    const auto r = pf.OpenPasswordFile(bomb, accept());
+    EXPECT_EQ(r.status, Status::Damaged);
+    EXPECT_EQ(logins, 0) << "the password was asked for";
+    EXPECT_NE(r.message.find("more than 64 MB"), std::string::npos) << r.message;
+}
+
+} // namespace
