@@ -19,10 +19,11 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
-# A run that waits for its password on a pipe that stays open; its pid in WAITER.
+# A changing run (it has a workspace) that waits for its password on a pipe that stays open;
+# its pid in WAITER.
 start_waiting_run() {
     mkfifo "$T/fifo"
-    "$CLI" ls "$F" --password-stdin <"$T/fifo" >/dev/null 2>&1 &
+    "$CLI" mkdir "$F" "G$RANDOM" --password-stdin <"$T/fifo" >/dev/null 2>&1 &
     WAITER=$!
     PIDS+=("$WAITER")
     exec 3>"$T/fifo"
@@ -80,7 +81,7 @@ grep -q "username-stdin" "$T/err" || fail "missing stdin line: $(cat "$T/err")"
 # --- a workspace parent that is a symlink is refused, saying so ------------------------------
 mv "$VRX_HOME/runtime" "$T/elsewhere"
 ln -s "$T/elsewhere" "$VRX_HOME/runtime"
-printf '%s\n' "$P" | "$CLI" ls "$F" --password-stdin >/dev/null 2>"$T/err" &&
+printf '%s\n' "$P" | "$CLI" mkdir "$F" Refused --password-stdin >/dev/null 2>"$T/err" &&
     fail "a symlinked workspace directory was used"
 grep -q "is a symbolic link; refused" "$T/err" || fail "refusal said: $(cat "$T/err")"
 echo "cli safety: all passed"

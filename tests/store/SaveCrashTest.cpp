@@ -99,6 +99,9 @@ TEST_F(SaveCrashTest, KilledSavesLeaveTheOldOrTheNewFile) {
     int killedMidSave = 0;
     std::size_t leftovers = 0;
     for (int kill = 0; kill < kKills; ++kill) {
+        // Each child is a fresh writer that loaded the file as the last kill left it (else
+        // its saves would merge with what the previous child wrote as another writer's).
+        ASSERT_TRUE(pf.OpenPasswordFile(path, accept, {}, OpenMode::CallerSaves).ok());
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
