@@ -206,8 +206,9 @@ const char* kAddUsage =
     "Adds the item ITEM (Group/Sub/Title; the groups must exist). The item's password is\n"
     "asked for twice, or with --password-stdin read from the line after the access password.\n"
     "The sequence is <UserName><TAB><Password><Enter> unless --sequence says otherwise.\n"
-    "Each --FIELD-stdin reads that field from the next line of standard input instead (after\n"
-    "the passwords, in the order username, sequence, comments), out of sight of other users.\n";
+    "The options ending in -stdin read their field from the next line of standard input\n"
+    "instead (after the passwords, in the order username, sequence, comments), out of sight\n"
+    "of other users.\n";
 
 int runAdd(CliContext& ctx) {
     return runOnOpenFile(
@@ -247,8 +248,8 @@ const char* kEditUsage =
     "                         [--comments C] [--new-password] [--password-stdin]\n"
     "                         [--username-stdin] [--sequence-stdin] [--comments-stdin]\n"
     "Changes the given fields of the item ITEM; --new-password asks for its new password\n"
-    "(twice, or from the line after the access password with --password-stdin). Each\n"
-    "--FIELD-stdin reads that field from the next line of standard input, as for add.\n";
+    "(twice, or from the line after the access password with --password-stdin). The\n"
+    "options ending in -stdin read their field from standard input, as for add.\n";
 
 int runEdit(CliContext& ctx) {
     return runOnOpenFile(
