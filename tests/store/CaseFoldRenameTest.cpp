@@ -22,6 +22,14 @@ std::vector<std::string> names(const fs::path& dir) {
     return out;
 }
 
+ItemFields form(const std::string& title, const std::string& sequence = "") {
+    return {.title = title,
+            .userName = "ann",
+            .password = "pw",
+            .autoFill = sequence,
+            .retypedPassword = "pw"};
+}
+
 TEST(CaseFoldRename, ACaseOnlyRenameKeepsTheItem) {
     const char* dir = std::getenv("VRX_CASE_FOLD_DIR");
     if (dir == nullptr)
@@ -30,11 +38,10 @@ TEST(CaseFoldRename, ACaseOnlyRenameKeepsTheItem) {
     vrx::crypto::RecordCipher cipher;
     const auto group = tmp / "Web";
     fs::create_directory(group);
-    ASSERT_TRUE(AddItem(cipher, group, {"Example", "ann", "pw", "pw", "", ""}).done());
+    ASSERT_TRUE(AddItem(cipher, group, form("Example")).done());
     ASSERT_TRUE(fs::exists(group / "EXAMPLE.itm")) << "names here tell letter cases apart";
 
-    const auto renamed =
-        ModifyItem(cipher, group / "Example.itm", {"EXAMPLE", "ann", "pw", "pw", "<Password>", ""});
+    const auto renamed = ModifyItem(cipher, group / "Example.itm", form("EXAMPLE", "<Password>"));
     ASSERT_TRUE(renamed.done()) << renamed.message;
     EXPECT_EQ(names(group), std::vector<std::string>{"EXAMPLE.itm"});
     const auto f = ReadItem(cipher, group / "EXAMPLE.itm");
@@ -42,8 +49,7 @@ TEST(CaseFoldRename, ACaseOnlyRenameKeepsTheItem) {
     EXPECT_EQ(f.password, "pw");
     EXPECT_EQ(f.autoFill, "<Password>");
 
-    ASSERT_TRUE(
-        ModifyItem(cipher, group / "EXAMPLE.itm", {"Other", "ann", "pw", "pw", "", ""}).done());
+    ASSERT_TRUE(ModifyItem(cipher, group / "EXAMPLE.itm", form("Other")).done());
     EXPECT_EQ(names(group), std::vector<std::string>{"Other.itm"});
 }
 
