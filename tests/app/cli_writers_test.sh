@@ -69,6 +69,9 @@ chmod 0640 "$F"
 before=$(stat -c '%i %s %Y.%y %a' "$F")
 sum=$(sha256sum <"$F")
 home_state() { find "$VRX_HOME" -printf '%p %s %T@\n' | sort; }
+# The first read after a write updates the access time, which the kernel counts as a page
+# written by the reader; read once here so that the runs below count only their own writes.
+cat "$F" >/dev/null
 home=$(home_state)
 # Each run through a helper that reports the bytes it caused to be written to storage (the
 # kernel adds a reaped child's I/O to its parent's), which must be none.
