@@ -316,6 +316,8 @@ void MainWindow::buildMenus() {
     itemMenu_->addAction(Icons::icon(Kind::Delete), "Delete All ", this, &MainWindow::deleteAll);
     itemMenu_->addAction(Icons::icon(Kind::Backup), "Backup Password File", this,
                          &MainWindow::backupPasswordFile);
+    itemMenu_->addAction("Import...", this, &MainWindow::importEntries);
+    itemMenu_->addAction("Export...", this, &MainWindow::exportEntries);
     itemMenu_->addSeparator();
     itemMenu_->addAction(Icons::icon(Kind::Generate), "Password Generator", this,
                          &MainWindow::openGenerator);

@@ -86,6 +86,8 @@ public:
     void deleteSelected();                    // "&Delete" / "Delete "
     void deleteAll();                         // "Delete All "
     void backupPasswordFile();                // "Backup Password File"
+    void importEntries();                     // "Import..."
+    void exportEntries();                     // "Export..."
     void findItem(const std::string& title);  // "Search" / Enter in the search field
     void openGenerator();                     // "&Generator" / "Password Generator"
     void openOptions();                       // "&Setting"

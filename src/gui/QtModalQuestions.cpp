@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QStringList>
 #include <QTimer>
 
@@ -79,6 +81,8 @@ bool QtModalQuestions::showMessage(const MessageRequest& request) {
                     request.buttons == MessageButtons::Ok ? QMessageBox::Ok
                                                           : QMessageBox::Ok | QMessageBox::Cancel,
                     parentWidget());
+    if (!request.details.empty())
+        box.setDetailedText(qs(request.details));
     const bool okOnly = request.buttons == MessageButtons::Ok;
     box.setDefaultButton(okOnly || !request.cancelIsDefault ? QMessageBox::Ok
                                                             : QMessageBox::Cancel);
@@ -170,6 +174,34 @@ bool QtModalQuestions::askSelectItem(const autocomplete::SelectItemRequest& requ
         dlg.activateWindow();
     });
     return dlg.exec() == QDialog::Accepted;
+}
+
+std::optional<std::size_t> QtModalQuestions::askChoice(const ChoiceRequest& request) {
+    QStringList options;
+    for (const auto& o : request.options)
+        options << qs(o);
+    bool ok = false;
+    const QString chosen =
+        QInputDialog::getItem(parentWidget(), qs(request.caption), qs(request.prompt), options,
+                              static_cast<int>(request.selected), false, &ok);
+    if (!ok)
+        return std::nullopt;
+    return static_cast<std::size_t>(options.indexOf(chosen));
+}
+
+void QtModalQuestions::runWithProgress(const ProgressRequest& request) {
+    QProgressDialog dlg(qs(request.text), "Cancel", 0, 1000, parentWidget());
+    dlg.setWindowTitle(qs(request.caption));
+    dlg.setWindowModality(Qt::WindowModal);
+    dlg.setMinimumDuration(500); // short work never shows it
+    dlg.setAutoClose(false);
+    dlg.setAutoReset(false);
+    // One thread: the work lets the dialog paint and take the Cancel click at each report.
+    request.work([&](std::uint64_t done, std::uint64_t total) {
+        dlg.setValue(total == 0 ? 0 : static_cast<int>(done * 1000 / total));
+        QApplication::processEvents();
+        return !dlg.wasCanceled();
+    });
 }
 
 } // namespace vrx::app

@@ -23,6 +23,8 @@ public:
     std::optional<std::filesystem::path> askFolder(const FolderRequest& request) override;
     HintAnswer askHint() override;
     bool askSelectItem(const autocomplete::SelectItemRequest& request) override;
+    std::optional<std::size_t> askChoice(const ChoiceRequest& request) override;
+    void runWithProgress(const ProgressRequest& request) override;
 
     // "VRX Files (*.vrx) |*.vrx||" -> "VRX Files (*.vrx)"; pairs separated by '|'.
     static QString qtFilter(const std::string& legacy);

@@ -3,10 +3,12 @@
 #include "autocomplete/SelectItemRequest.h"
 #include "store/ItemFile.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vrx::app {
 
@@ -35,6 +37,23 @@ struct MessageRequest {
     MessageButtons buttons = MessageButtons::Ok;
     // For a question whose OK destroys something: Enter and a hasty click must not say OK.
     bool cancelIsDefault = false;
+    std::string details = {}; // a long list behind a "Show Details..." button; may be empty
+};
+
+// One choice from a list ("Format of the file:"), `selected` preset.
+struct ChoiceRequest {
+    std::string caption;
+    std::string prompt;
+    std::vector<std::string> options;
+    std::size_t selected = 0;
+};
+
+// Work that may take long, run under a progress dialog with a Cancel button. `work` gets a
+// report callback (done, total) that returns false once the user cancelled.
+struct ProgressRequest {
+    std::string caption;
+    std::string text;
+    std::function<void(const std::function<bool(std::uint64_t done, std::uint64_t total)>&)> work;
 };
 
 // The log-in dialog (caption "Vaultrix", "Welcome," + user name). `accept` checks the typed
@@ -123,14 +142,19 @@ public:
     virtual HintAnswer askHint() = 0;
     // "Select a Password Item": true when it ended with "Auto Complete".
     virtual bool askSelectItem(const autocomplete::SelectItemRequest& request) = 0;
+    // The chosen option's index; nothing for Cancel.
+    virtual std::optional<std::size_t> askChoice(const ChoiceRequest& request) = 0;
+    // Runs request.work with a progress dialog shown; exceptions of the work go up.
+    virtual void runWithProgress(const ProgressRequest& request) = 0;
 
     // Shorthands: an OK box, and an OK/Cancel box that returns true for OK.
     void tell(std::string text, std::string caption, MessageIcon icon = MessageIcon::Exclamation) {
-        showMessage({std::move(text), std::move(caption), icon, MessageButtons::Ok});
+        showMessage({std::move(text), std::move(caption), icon, MessageButtons::Ok, false, {}});
     }
     bool confirm(std::string text, std::string caption,
                  MessageIcon icon = MessageIcon::Exclamation) {
-        return showMessage({std::move(text), std::move(caption), icon, MessageButtons::OkCancel});
+        return showMessage(
+            {std::move(text), std::move(caption), icon, MessageButtons::OkCancel, false, {}});
     }
 };
 

@@ -51,7 +51,13 @@ public:
         std::optional<std::string> click;
         std::vector<std::optional<std::string>> submits;
     };
-    using Step = std::variant<Confirm, Login, Account, Group, Item, Path, Hint, SelectItem>;
+    struct Choice {
+        std::optional<std::size_t> index; // nothing = Cancel
+    };
+    // Progress dialogs need no step; with cancelAt the user presses Cancel at the first
+    // report that reaches that many done (of any progress dialog).
+    std::optional<std::uint64_t> cancelAt;
+    using Step = std::variant<Confirm, Login, Account, Group, Item, Path, Hint, SelectItem, Choice>;
 
     void add(Step step) { script_.push_back(std::move(step)); }
     bool scriptDone() const { return script_.empty(); }
@@ -67,6 +73,8 @@ public:
     int hints = 0;
     std::vector<autocomplete::SelectItemRequest> selectRequests;
     std::vector<std::string> selectSequencesShown; // the box after the click
+    std::vector<ChoiceRequest> choiceRequests;
+    std::vector<std::string> progressTexts;
 
     // Texts of the messages shown so far, and a reset between phases of a test.
     std::vector<std::string> messageTexts() const {
@@ -86,6 +94,8 @@ public:
         hints = 0;
         selectRequests.clear();
         selectSequencesShown.clear();
+        choiceRequests.clear();
+        progressTexts.clear();
     }
 
     bool showMessage(const MessageRequest& request) override {
@@ -171,6 +181,17 @@ public:
                 return true;
         }
         return false;
+    }
+
+    std::optional<std::size_t> askChoice(const ChoiceRequest& request) override {
+        choiceRequests.push_back(request);
+        return take<Choice>("choice \"" + request.prompt + "\"").index;
+    }
+
+    void runWithProgress(const ProgressRequest& request) override {
+        progressTexts.push_back(request.text);
+        request.work(
+            [this](std::uint64_t done, std::uint64_t) { return !cancelAt || done < *cancelAt; });
     }
 
 private:

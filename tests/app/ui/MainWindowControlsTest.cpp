@@ -56,11 +56,11 @@ TEST(MainWindowControls, ButtonsCarryTheirCaptionsAndTooltips) {
 TEST(MainWindowControls, MenusListTheirEntriesInOrder) {
     ScriptedQuestions q;
     MainWindow w(vrx::AppPaths{}, q);
-    EXPECT_EQ(
-        menuTexts(w.itemMenu()),
-        (std::vector<std::string>{"Add New Group", "Rename Group", "-", "Add New Password Item",
-                                  "Modify Password Item", "-", "Delete ", "Delete All ",
-                                  "Backup Password File", "-", "Password Generator"}));
+    EXPECT_EQ(menuTexts(w.itemMenu()),
+              (std::vector<std::string>{"Add New Group", "Rename Group", "-",
+                                        "Add New Password Item", "Modify Password Item", "-",
+                                        "Delete ", "Delete All ", "Backup Password File",
+                                        "Import...", "Export...", "-", "Password Generator"}));
     EXPECT_EQ(menuTexts(w.addMenu()),
               (std::vector<std::string>{"Add New &Group", "Add New Password Item"}));
     EXPECT_EQ(menuTexts(w.helpMenu()),
