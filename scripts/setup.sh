@@ -7,7 +7,7 @@ PACKAGES=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev libminizip-dev zlib1g-dev
     libx11-dev libxcb1-dev libxtst-dev libxkbcommon-dev
-    libssl-dev libgtest-dev libbenchmark-dev
+    libssl-dev libsodium-dev libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils x11-xkb-utils openbox trayer xclip
     clang clang-format libclang-rt-14-dev zip unzip python3 imagemagick
     libxml2-dev libcsv-dev keepassxc

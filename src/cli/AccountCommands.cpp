@@ -1,5 +1,6 @@
 // vaultrix-cli commands on the account of a password file: create and passwd.
 #include "accounts/AccountForm.h"
+#include "accounts/PasswordChange.h"
 #include "accounts/UserRecord.h"
 #include "cli/CliSession.h"
 #include "store/NameRules.h"
@@ -25,12 +26,15 @@ std::string newAccountProblem(const std::string& userName, const PasswordInput::
 }
 
 const char* kCreateUsage =
-    "Usage: vaultrix-cli create FILE --user NAME [--hint TEXT] [--password-stdin]\n"
+    "Usage: vaultrix-cli create FILE --user NAME [--hint TEXT] [--legacy] [--password-stdin]\n"
     "Creates a password file owned by NAME. The access password is asked for twice, or read\n"
-    "once from standard input with --password-stdin. An existing FILE is not replaced.\n";
+    "once from standard input with --password-stdin. An existing FILE is not replaced.\n"
+    "The file is encrypted with a key derived from the access password; with --legacy it is\n"
+    "written in the older form, which older versions can open but which does not protect\n"
+    "a copy of the file.\n";
 
 int runCreate(CliContext& ctx) {
-    const auto opts = parseCommandLine(ctx, kCreateUsage, 1, {}, {"user", "hint"});
+    const auto opts = parseCommandLine(ctx, kCreateUsage, 1, {"legacy"}, {"user", "hint"});
     if (!opts)
         return 2;
     const auto path = fs::absolute(opts->positionals().front()).lexically_normal();
@@ -56,7 +60,11 @@ int runCreate(CliContext& ctx) {
     // then saved where asked. As in the desktop application the file keeps the creation stamp;
     // the log-in bookkeeping follows once the file exists, so setting.set never names a file
     // that was not written.
-    const auto made = s.file().CreatePasswordFile(userName, record, s.scratchDir());
+    auto key = opts->flag("legacy")
+                   ? nullptr
+                   : crypto::SealKey::fresh(password->password, crypto::calibratedKdfParams());
+    const auto made =
+        s.file().CreatePasswordFile(userName, record, s.scratchDir(), {}, std::move(key));
     if (!made.ok()) {
         ctx.err << (made.message.empty() ? "vaultrix-cli: the password file was not created"
                                          : made.message)
@@ -75,7 +83,8 @@ int runCreate(CliContext& ctx) {
 const char* kPasswdUsage =
     "Usage: vaultrix-cli passwd FILE [--hint TEXT] [--password-stdin]\n"
     "Changes the access password (and the hint with --hint). The current password and then\n"
-    "the new one are asked for, or read as two lines of standard input.\n";
+    "the new one are asked for, or read as two lines of standard input. An encrypted file\n"
+    "gets a new key; the old password no longer opens it.\n";
 
 int runPasswd(CliContext& ctx) {
     return runOnOpenFile(
@@ -94,8 +103,9 @@ int runPasswd(CliContext& ctx) {
                 ctx.err << problem << "\n";
                 return 1;
             }
-            accounts::RewriteUserRecord(s.cipher(), s.root(), record.userName, password->password,
-                                        o.value("hint").value_or(record.hint));
+            accounts::ChangeAccessPassword(
+                s.cipher(), s.file(), record.userName, password->password,
+                o.value("hint").value_or(record.hint), crypto::calibratedKdfParams());
             return s.save() ? 0 : 1;
         });
 }

@@ -12,6 +12,7 @@
 #include "store/Workspace.h"
 #include "store/WorkspaceParent.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ostream>
@@ -92,16 +93,20 @@ fs::path CliSession::scratchDir() {
 
 bool CliSession::open(const fs::path& file, PasswordInput& passwords) {
     const auto path = fs::absolute(file).lexically_normal();
-    bool wrongPassword = false;
+    std::string_view wrongPassword;
     const auto login = [&](const store::StagedLogin& staged) {
-        const auto record = accounts::UserRecordFromText(staged.userRecordPlain);
-        const auto typed = passwords.read("Access password for " + staged.userName + ": ");
+        auto typed = passwords.read("Access password for " + staged.userName + ": ");
         if (!typed)
             return false;
-        if (accounts::CheckLogin(record, staged.userName, *typed, book_))
-            return true;
-        wrongPassword = true;
-        return false;
+        const bool right = accounts::CheckLogin(staged, *typed, book_);
+        if (right) {
+            password_ = std::make_unique<crypto::SecretBytes>(typed->size());
+            std::copy(typed->begin(), typed->end(), password_->data());
+        } else {
+            wrongPassword = accounts::WrongPasswordMessage(staged);
+        }
+        crypto::wipe(*typed);
+        return right;
     };
     const auto afterLogin = [&] { recordLogin(file_->currentUser(), path); };
     const auto result =
@@ -115,8 +120,8 @@ bool CliSession::open(const fs::path& file, PasswordInput& passwords) {
             err_ << result.notice << "\n";
         return true;
     }
-    if (wrongPassword)
-        err_ << accounts::kWrongPasswordMessage << "\n";
+    if (!wrongPassword.empty())
+        err_ << wrongPassword << "\n";
     else if (!result.message.empty())
         err_ << result.message << "\n";
     else if (result.status == store::StoreResult::Status::NoFile)
@@ -126,6 +131,12 @@ bool CliSession::open(const fs::path& file, PasswordInput& passwords) {
     else if (result.status != store::StoreResult::Status::Cancelled)
         err_ << "vaultrix-cli: cannot open " << path.string() << "\n";
     return false;
+}
+
+std::string_view CliSession::accessPassword() const {
+    if (!password_)
+        return {};
+    return {reinterpret_cast<const char*>(password_->data()), password_->size()};
 }
 
 void CliSession::recordLogin(const std::string& userName, const fs::path& file) {

@@ -6,6 +6,7 @@
 #include "cli/PasswordInput.h"
 #include "common/AppPaths.h"
 #include "crypto/RecordCipher.h"
+#include "crypto/SecretBytes.h"
 #include "store/PasswordFile.h"
 
 #include <filesystem>
@@ -56,6 +57,10 @@ public:
     // Whether save() ran since the open.
     bool saved() const { return saved_; }
 
+    // The access password the file was opened with (for sealing it), in guarded memory that
+    // is wiped when the session ends; empty before an open.
+    std::string_view accessPassword() const;
+
     const AppPaths& paths() const { return paths_; }
     accounts::LoginBook& loginBook() { return book_; }
     crypto::RecordCipher& cipher() { return cipher_; }
@@ -78,6 +83,7 @@ private:
     std::unique_ptr<store::Workspace> workspace_;
     std::unique_ptr<store::PasswordFile> file_;
     bool saved_ = false;
+    std::unique_ptr<crypto::SecretBytes> password_;
 };
 
 // The frame of every command on a password file: parses the arguments (--password-stdin is

@@ -171,7 +171,8 @@ private:
     void recordLogin();
     void syncState();
     bool runLogin(const std::string& userName, const std::function<bool(const std::string&)>& check,
-                  const std::function<std::string()>& hint);
+                  const std::function<std::string()>& hint,
+                  std::string_view wrongMessage = {}); // default: the legacy text
     // Other writers of the file (MainWindowSync.cpp).
     void watchFileOnDisk();
     void refreshIfChangedOnDisk();

@@ -5,8 +5,10 @@
 #include "accounts/AccountForm.h"
 #include "accounts/Login.h"
 #include "accounts/LoginBook.h"
+#include "accounts/PasswordChange.h"
 #include "accounts/UserRecord.h"
 #include "crypto/RecordCipher.h"
+#include "crypto/SealKey.h"
 #include "gui/UserHistoryCombo.h"
 #include "session/Settings.h"
 #include "store/NameRules.h"
@@ -82,7 +84,7 @@ void MainWindow::syncState() {
 
 bool MainWindow::runLogin(const std::string& userName,
                           const std::function<bool(const std::string&)>& check,
-                          const std::function<std::string()>& hint) {
+                          const std::function<std::string()>& hint, std::string_view wrongMessage) {
     LoginRequest request;
     request.userName = userName;
     request.accept = [&](const std::string& typed) {
@@ -90,8 +92,9 @@ bool MainWindow::runLogin(const std::string& userName,
         if (!guarded([&] { right = check(typed); }))
             return false;
         if (!right)
-            questions_.tell(std::string(accounts::kWrongPasswordMessage),
-                            std::string(accounts::kLoginCaption));
+            questions_.tell(
+                std::string(wrongMessage.empty() ? accounts::kWrongPasswordMessage : wrongMessage),
+                std::string(accounts::kLoginCaption));
         return right;
     };
     request.hint = [&] {
@@ -124,13 +127,13 @@ bool MainWindow::openPasswordFile(const fs::path& path) {
         result = file_->OpenPasswordFile(
             path,
             [&](const store::StagedLogin& staged) {
-                const auto record = accounts::UserRecordFromText(staged.userRecordPlain);
                 return runLogin(
                     staged.userName,
                     [&](const std::string& typed) {
-                        return accounts::CheckLogin(record, staged.userName, typed, *book_);
+                        return accounts::CheckLogin(staged, typed, *book_);
                     },
-                    [&] { return accounts::PasswordHintText(record); });
+                    [&] { return accounts::PasswordHintText(staged); },
+                    accounts::WrongPasswordMessage(staged));
             },
             [&] { recordLogin(); });
     });
@@ -234,8 +237,8 @@ void MainWindow::changePassword() {
             return false;
         }
         return guarded([&] {
-            accounts::RewriteUserRecord(*cipher_, workspace_->root(), record.userName, f.password,
-                                        f.hint);
+            accounts::ChangeAccessPassword(*cipher_, *file_, record.userName, f.password, f.hint,
+                                           crypto::calibratedKdfParams());
         });
     };
     if (questions_.askAccount(request))

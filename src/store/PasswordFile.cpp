@@ -2,7 +2,9 @@
 
 #include "common/FileUtil.h"
 #include "common/IniText.h"
+#include "crypto/CryptError.h"
 #include "crypto/RecordCipher.h"
+#include "crypto/SealedFile.h"
 #include "store/ArchiveReader.h"
 #include "store/ArchiveTree.h"
 #include "store/ArchiveWriter.h"
@@ -94,7 +96,54 @@ StoreResult PasswordFile::openPasswordBytes(std::string_view fileBytes,
                                             const AfterLoginCallback& afterLogin, OpenMode mode) {
     if (auto refused = modeRefused(mode); !refused.ok())
         return refused;
-    if (fileBytes.size() < kPasswordFileHeaderSize || fileBytes.substr(0, 3) != "VRX")
+    if (crypto::looksSealed(fileBytes))
+        return openSealedBytes(fileBytes, path, login, afterLogin, mode);
+    return openLegacyBytes(fileBytes, fileBytes, path, login, afterLogin, mode, nullptr);
+}
+
+StoreResult PasswordFile::openSealedBytes(std::string_view fileBytes,
+                                          const std::filesystem::path& path,
+                                          const LoginCallback& login,
+                                          const AfterLoginCallback& afterLogin, OpenMode mode) {
+    crypto::SealedHeader header;
+    try {
+        header = crypto::readSealedHeader(fileBytes);
+    } catch (const crypto::CryptError& e) {
+        return damaged(path, e.what());
+    }
+    std::string plain;
+    std::unique_ptr<crypto::SealKey> key;
+    StagedLogin staged;
+    staged.sealed = true;
+    staged.userName = header.owner;
+    staged.hint = header.hint;
+    staged.unseal = [&](std::string_view password) {
+        auto candidate = std::make_unique<crypto::SealKey>(password, header.kdf, header.salt);
+        if (!crypto::openSealedBytes(fileBytes, header, *candidate, plain))
+            return false;
+        key = std::move(candidate);
+        return true;
+    };
+    if (!login || !login(staged) || !key) {
+        crypto::wipe(plain);
+        return StoreResult::failure(Status::Cancelled);
+    }
+    // Only this program writes the sealed content, so anything but a legacy file there is
+    // damage (or a forgery made with the password).
+    StoreResult result =
+        plain.size() < kPasswordFileHeaderSize || plain.compare(0, 3, "VRX") != 0
+            ? damaged(path, "its sealed content is not a password file")
+            : openLegacyBytes(plain, fileBytes, path, {}, afterLogin, mode, std::move(key));
+    crypto::wipe(plain);
+    return result;
+}
+
+StoreResult PasswordFile::openLegacyBytes(std::string_view legacyBytes, std::string_view fileBytes,
+                                          const std::filesystem::path& path,
+                                          const LoginCallback& login,
+                                          const AfterLoginCallback& afterLogin, OpenMode mode,
+                                          std::unique_ptr<crypto::SealKey> key) {
+    if (legacyBytes.size() < kPasswordFileHeaderSize || legacyBytes.substr(0, 3) != "VRX")
         return StoreResult::failure(Status::NotPasswordFile);
 
     std::vector<ArchiveEntry> entries;
@@ -103,7 +152,7 @@ StoreResult PasswordFile::openPasswordBytes(std::string_view fileBytes,
         // minizip finds the archive behind the header by itself, whether its offsets count
         // from the archive's start (as written here) or from the file's start.
         // Only the account record is inflated before the access password is checked.
-        entries = readArchiveCompressed(fileBytes);
+        entries = readArchiveCompressed(legacyBytes);
         ArchiveEntry* user = nullptr;
         for (auto& e : entries)
             if (e.name == kUserRecordName)
@@ -125,7 +174,8 @@ StoreResult PasswordFile::openPasswordBytes(std::string_view fileBytes,
         return StoreResult::failure(Status::Failed, "Alloc Memory Error");
     }
 
-    if (!login || !login(staged))
+    // A sealed file's owner signed in already: the key opened it.
+    if (!key && (!login || !login(staged)))
         return StoreResult::failure(Status::Cancelled);
     try {
         for (auto& e : entries)
@@ -145,6 +195,8 @@ StoreResult PasswordFile::openPasswordBytes(std::string_view fileBytes,
         }
         currentPath_ = path;
         currentUser_ = staged.userName;
+        knownKeys_.clear();
+        sealWith(std::move(key));
         return StoreResult::success();
     }
     // Only now does the file's content replace the Workspace.
@@ -158,6 +210,8 @@ StoreResult PasswordFile::openPasswordBytes(std::string_view fileBytes,
     readContent_.reset();
     currentPath_ = path;
     currentUser_ = staged.userName;
+    knownKeys_.clear();
+    sealWith(std::move(key));
     forgetBase();
     if (!path.empty())
         rememberBase(saveTargetOf(path), std::string(fileBytes), openedId_);
@@ -225,10 +279,18 @@ StoreResult PasswordFile::SavePasswordFile(const std::filesystem::path& path) {
         for (const auto* e : entries)
             if (!writer.add(*e))
                 return StoreResult::failure(Status::Failed, "Write Item into File Error");
-        bytes = writer.finish();
+        const ArchiveEntry* user = nullptr;
+        for (const auto* e : entries)
+            if (e->name == kUserRecordName)
+                user = e;
+        if (user == nullptr)
+            return StoreResult::failure(Status::Failed, "Write Item into File Error");
+        bytes = fileBytesOf(writer.finish(), sealKey_.get(), currentUser_, user->data);
     } catch (const std::bad_alloc&) {
         return StoreResult::failure(Status::Failed, "Alloc Memory Error");
     } catch (const StoreError& e) {
+        return StoreResult::failure(Status::Failed, e.what());
+    } catch (const crypto::CryptError& e) {
         return StoreResult::failure(Status::Failed, e.what());
     }
     struct stat old {};
@@ -253,7 +315,8 @@ StoreResult PasswordFile::SavePasswordFile(const std::filesystem::path& path) {
 StoreResult PasswordFile::CreatePasswordFile(const std::string& userName,
                                              std::string_view userRecord,
                                              const std::filesystem::path& passwordDir,
-                                             const AfterLoginCallback& afterLogin) {
+                                             const AfterLoginCallback& afterLogin,
+                                             std::unique_ptr<crypto::SealKey> sealKey) {
     if (const auto why = nameProblem(userName); !why.empty())
         return StoreResult::failure(Status::Failed, "The user name \"" + userName +
                                                         "\" cannot name a password file: " + why +
@@ -279,7 +342,7 @@ StoreResult PasswordFile::CreatePasswordFile(const std::string& userName,
         if (!writer.add(user))
             return StoreResult::failure(Status::Failed, "Write Item into File Error");
         std::string error;
-        std::string bytes = writer.finish();
+        std::string bytes = fileBytesOf(writer.finish(), sealKey.get(), userName, userRecord);
         if (!writeFileAtomically(path, bytes, &error))
             return StoreResult::failure(Status::Failed, error);
         ids = unpackIntoWorkspace(*workspace_, entries);
@@ -293,15 +356,39 @@ StoreResult PasswordFile::CreatePasswordFile(const std::string& userName,
     cache_->adopt(std::move(entries), ids);
     currentPath_ = path;
     currentUser_ = userName;
+    knownKeys_.clear();
+    sealWith(std::move(sealKey));
     if (afterLogin)
         afterLogin();
     return StoreResult::success();
+}
+
+void PasswordFile::sealWith(std::unique_ptr<crypto::SealKey> key) {
+    sealKey_ = std::move(key);
+    if (sealKey_)
+        knownKeys_.push_back(sealKey_);
+}
+
+std::string PasswordFile::fileBytesOf(std::string legacy, const crypto::SealKey* key,
+                                      std::string_view owner, std::string_view userRecord) {
+    if (key == nullptr)
+        return legacy;
+    // The hint goes into the header for the log-in dialog, which shows it before the file
+    // can be read.
+    std::string plain = cipher_.decrypt(userRecord, kUserRecordName);
+    const auto hint = IniText(plain).getString("Info", "Hint", "", crypto::kMaxHeaderText);
+    crypto::wipe(plain);
+    auto sealed = crypto::sealBytes(legacy, *key, owner, hint);
+    crypto::wipe(legacy);
+    return sealed;
 }
 
 void PasswordFile::close() {
     forgetBase();
     currentPath_.clear();
     currentUser_.clear();
+    sealKey_.reset();
+    knownKeys_.clear();
     cache_->clear();
     readContent_.reset();
     if (workspace_)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/FileLock.h"
+#include "crypto/SealKey.h"
 #include "store/EntryCache.h"
 #include "store/StoreResult.h"
 
@@ -27,12 +28,18 @@ inline constexpr std::size_t kPasswordFileHeaderSize = 19;
 inline constexpr const char* kUserRecordName = "user.usr";
 inline constexpr const char* kGroupMarkerName = "tmp.tmp";
 
-// What the log-in step of an open sees: the owner's name from the staged account record,
-// the record as stored (encrypted) and its decrypted text.
+// What the log-in step of an open sees. A legacy file: the owner's name from the staged
+// account record, the record as stored (encrypted) and its decrypted text. A sealed file:
+// nothing of it is readable before the password, so the owner's name and the hint come from
+// its header, and `unseal` tries a typed password: true when the file opened with it (the
+// log-in then has to end with true); false for a wrong password and for a changed file alike.
 struct StagedLogin {
     std::string userName;
     std::string userRecord;
     std::string userRecordPlain;
+    bool sealed = false;
+    std::string hint;
+    std::function<bool(std::string_view password)> unseal;
 };
 
 // Returns true when the owner signed in (the LoginDialog's OK, the command line's prompt).
@@ -93,10 +100,20 @@ public:
     // Makes {passwordDir}/{userName}.vrx holding the one entry user.usr (the encrypted
     // account record `userRecord`), creating passwordDir when missing, and opens it: the
     // Workspace then holds user.usr alone and the state names the new file and its owner;
-    // `afterLogin` runs last.
+    // `afterLogin` runs last. With `sealKey` the file is sealed from its first byte on.
     StoreResult CreatePasswordFile(const std::string& userName, std::string_view userRecord,
                                    const std::filesystem::path& passwordDir,
-                                   const AfterLoginCallback& afterLogin = {});
+                                   const AfterLoginCallback& afterLogin = {},
+                                   std::unique_ptr<crypto::SealKey> sealKey = {});
+
+    // Whether saves write the sealed form. A sealed file keeps the key it was opened or
+    // created with (never the password), so a save needs only a fresh nonce.
+    bool isSealed() const { return sealKey_ != nullptr; }
+    // From the next save on, the file is sealed under `key` (a conversion, or a new key with
+    // a fresh salt after the access password changed).
+    void sealWith(std::unique_ptr<crypto::SealKey> key);
+    // From the next save on, the file is written in the legacy form.
+    void unseal() { sealKey_.reset(); }
 
     // Takes the writers' lock of `path` and keeps it until releaseLock() (a command that
     // reads, changes and saves holds it throughout); saves of that file use it meanwhile.
@@ -128,6 +145,19 @@ public:
 
 private:
     StoreResult modeRefused(OpenMode mode) const;
+    StoreResult openSealedBytes(std::string_view fileBytes, const std::filesystem::path& path,
+                                const LoginCallback& login, const AfterLoginCallback& afterLogin,
+                                OpenMode mode);
+    // Opens legacy bytes; with `key` they came out of the sealed `fileBytes` whose owner has
+    // signed in already.
+    StoreResult openLegacyBytes(std::string_view legacyBytes, std::string_view fileBytes,
+                                const std::filesystem::path& path, const LoginCallback& login,
+                                const AfterLoginCallback& afterLogin, OpenMode mode,
+                                std::unique_ptr<crypto::SealKey> key);
+    // The bytes to write for the legacy file `legacy`: itself, or sealed under `key`.
+    std::string fileBytesOf(std::string legacy, const crypto::SealKey* key, std::string_view owner,
+                            std::string_view userRecord);
+
     bool holdsLockOn(const std::filesystem::path& target) const;
     // Reads the file at `target` and, when it is not what was loaded, merges its changes into
     // the Workspace; `disk` gets the bytes read (empty when the file is gone), `diskId` the
@@ -136,6 +166,9 @@ private:
                                   std::string& disk, EntryCache::FileId& diskId);
     void rememberBase(const std::filesystem::path& target, std::string bytes,
                       const EntryCache::FileId& id);
+    // The legacy form of file bytes as this program or another writer left them: sealed
+    // bytes are opened with a key this session holds. Throws StoreError when none opens them.
+    std::string legacyBytesOf(std::string_view fileBytes) const;
     void forgetBase();
 
     Workspace* workspace_;
@@ -144,6 +177,11 @@ private:
     std::unique_ptr<EntryCache> cache_;
     std::filesystem::path currentPath_;
     std::string currentUser_;
+    // The key saves seal with (none: the legacy form), and every key this session held, so
+    // that a file on disk written under an earlier one (before a password change) can still
+    // be merged.
+    std::shared_ptr<const crypto::SealKey> sealKey_;
+    std::vector<std::shared_ptr<const crypto::SealKey>> knownKeys_;
 
     // The file as last read or written by this program, to tell a change made elsewhere.
     std::filesystem::path baseTarget_;

@@ -4,6 +4,7 @@
 #include "common/IniText.h"
 #include "crypto/CryptError.h"
 #include "crypto/RecordCipher.h"
+#include "crypto/SealedFile.h"
 #include "store/ArchiveReader.h"
 #include "store/EntryMerge.h"
 #include "store/PasswordFile.h"
@@ -154,6 +155,23 @@ void PasswordFile::rememberBase(const fs::path& target, std::string bytes,
     baseCheckedAtNs_ = EntryCache::clockNs();
 }
 
+std::string PasswordFile::legacyBytesOf(std::string_view fileBytes) const {
+    if (!crypto::looksSealed(fileBytes))
+        return std::string(fileBytes);
+    crypto::SealedHeader header;
+    try {
+        header = crypto::readSealedHeader(fileBytes);
+    } catch (const crypto::CryptError& e) {
+        throw StoreError(e.what());
+    }
+    std::string plain;
+    for (const auto& key : knownKeys_)
+        if (key->salt() == header.salt && key->params() == header.kdf &&
+            crypto::openSealedBytes(fileBytes, header, *key, plain))
+            return plain;
+    throw StoreError("it is encrypted with another access password");
+}
+
 void PasswordFile::forgetBase() {
     baseTarget_.clear();
     baseBytes_.clear();
@@ -203,8 +221,8 @@ StoreResult PasswordFile::takeInDiskChanges(const fs::path& target, std::string&
     }
     EntryMap base, theirs, ours;
     try {
-        base = entryMapOf(baseBytes_);
-        theirs = entryMapOf(disk);
+        base = entryMapOf(legacyBytesOf(baseBytes_));
+        theirs = entryMapOf(legacyBytesOf(disk));
     } catch (const StoreError& e) {
         return StoreResult::failure(Status::Failed,
                                     "Another program replaced " + target.string() +

@@ -53,7 +53,7 @@ P='Secret\n' # the access password line
 refused "Please Input PassWord!" '\n' create "$F" --user Anna --password-stdin
 refused "Please input User Name!" "$P" create "$F" --password-stdin
 [ ! -e "$F" ] || fail "a refused create left a file"
-ok "$P" create "$F" --user Anna --hint "the cat" --password-stdin
+ok "$P" create "$F" --user Anna --hint "the cat" --legacy --password-stdin
 [ "$(head -c 19 "$F")" = "VRXR8pLw2QzN5tVb7Hd" ] || fail "header"
 python3 - "$F" <<'PY' || fail "a new file holds user.usr alone"
 import io, sys, zipfile
@@ -161,6 +161,53 @@ ok 'NewSecret\n' backup "$F" --dir "$T/bk" --password-stdin
 B="$T/bk/Anna-$(LC_ALL=C date +%b-%d-%Y).vrx"
 [ "$OUT" = "Backup password file to $B successfully!" ] || fail "backup said: $OUT"
 cmp -s "$F" "$B" || fail "the backup differs from the file"
+
+# --- encrypted files ------------------------------------------------------------------------
+S=$T/files/bob.vrx # created above without --legacy
+sealed() { [ "$(head -c 8 "$1")" = "VAULTRIX" ]; }
+sealed "$S" || fail "create did not encrypt by default"
+ok 'other\nmailpw\n' add "$S" Mail --username bo --password-stdin
+for word in user.usr Mail mailpw; do # the owner's name is readable, by design
+    ! grep -aq "$word" "$S" || fail "the encrypted file shows '$word'"
+done
+ok 'other\n' ls "$S" --password-stdin
+[ "$OUT" = "Mail" ] || fail "ls of the encrypted file: $OUT"
+cp "$S" "$T/sealed-before.vrx"
+refused "The access password is wrong, or the password file was changed or damaged." \
+    'Other\n' ls "$S" --password-stdin
+python3 -c 'import sys; b = bytearray(open(sys.argv[1], "rb").read()); b[-40] ^= 1
+open(sys.argv[2], "wb").write(b)' "$S" "$T/flipped.vrx"
+cp "$T/flipped.vrx" "$T/flipped-before.vrx"
+refused "The access password is wrong, or the password file was changed or damaged." \
+    'other\n' ls "$T/flipped.vrx" --password-stdin
+cmp -s "$S" "$T/sealed-before.vrx" || fail "a wrong password changed the encrypted file"
+cmp -s "$T/flipped.vrx" "$T/flipped-before.vrx" || fail "a refused open changed the file"
+[ "$(setting 'Fail User Login' bob)" = "2" ] || fail "failures on the encrypted file not counted"
+
+ok 'other\n' backup "$S" --dir "$T/bk2" --password-stdin
+sealed "$T/bk2/Bob-$(LC_ALL=C date +%b-%d-%Y).vrx" || fail "the backup is not encrypted"
+
+ok 'other\nnewer\n' passwd "$S" --password-stdin
+refused "The access password is wrong" 'other\n' ls "$S" --password-stdin
+ok 'newer\n' ls "$S" --password-stdin
+
+# Conversions: unseal asks first, seal keeps the content.
+refused "stays encrypted" 'newer\nno\n' unseal "$S" --password-stdin
+sealed "$S" || fail "a refused unseal wrote the older form"
+cli 'newer\nyes\n' unseal "$S" --password-stdin
+[ "$RC" -eq 0 ] || fail "unseal after yes exited $RC: $ERR"
+[ "$(head -c 3 "$S")" = "VRX" ] || fail "unseal did not write the older form"
+refused "is not encrypted" 'newer\n' unseal "$S" --yes --password-stdin
+ok 'newer\n' seal "$S" --password-stdin
+sealed "$S" || fail "seal did not encrypt"
+refused "is encrypted already" 'newer\n' seal "$S" --password-stdin
+ok 'newer\n' unseal "$S" --yes --password-stdin
+ok 'newer\n' ls "$S" --password-stdin
+[ "$OUT" = "Mail" ] || fail "content after the conversions: $OUT"
+ok 'NewSecret\n' seal "$F" --password-stdin
+ok 'NewSecret\n' ls "$F" --password-stdin
+[ "$OUT" = $'Bank/\nBank/HOME' ] || fail "content of the sealed legacy file: $OUT"
+[ -z "$(ls "$T/files" | grep -v '\.vrx\(\.lock\)\?$')" ] || fail "conversion left files: $(ls "$T/files")"
 
 # --- usage errors and clean-up -------------------------------------------------------------
 cli "$P" ls --password-stdin

@@ -26,7 +26,7 @@ listing() {
     printf '%s\n' "$P" | "$CLI" ls "$F" --password-stdin 2>"$T/ls.err" || fail "ls: $(cat "$T/ls.err")"
 }
 
-printf '%s\n' "$P" | "$CLI" create "$F" --user anna --password-stdin >/dev/null 2>&1 ||
+printf '%s\n' "$P" | "$CLI" create "$F" --user anna --legacy --password-stdin >/dev/null 2>&1 ||
     fail "create"
 
 # --- two writers at once -------------------------------------------------------------------

@@ -2,7 +2,6 @@
 // meant to write it, and the files a killed save leaves behind must not stop the next save.
 #include "TempDir.h"
 #include "crypto/RecordCipher.h"
-#include "store/ArchiveReader.h"
 #include "store/PasswordFile.h"
 #include "store/StoreError.h"
 #include "store/Workspace.h"
@@ -20,6 +19,7 @@
 namespace fs = std::filesystem;
 using namespace vrx::store;
 using vrx::crypto::RecordCipher;
+using vrx::test::archiveFiles;
 using vrx::test::readFile;
 using vrx::test::TempDir;
 using vrx::test::writeFile;
@@ -33,13 +33,6 @@ std::string randomBytes(std::mt19937& rng, std::size_t n) {
     for (auto& c : s)
         c = static_cast<char>(rng());
     return s;
-}
-
-Files filesIn(const std::string& fileBytes) {
-    Files files;
-    for (const auto& e : readArchive(fileBytes))
-        files[e.name] = e.data;
-    return files;
 }
 
 std::vector<fs::path> tempFilesBeside(const fs::path& file) {
@@ -82,12 +75,12 @@ TEST_F(SaveCrashTest, KilledSavesLeaveTheOldOrTheNewFile) {
     // The two contents as a save writes them, and how long a save takes here.
     makeB();
     ASSERT_TRUE(pf.SavePasswordFile().ok());
-    const Files filesB = filesIn(readFile(path));
+    const Files filesB = archiveFiles(readFile(path));
     makeA();
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(pf.SavePasswordFile().ok());
     const auto saveTime = std::chrono::steady_clock::now() - start;
-    const Files filesA = filesIn(readFile(path));
+    const Files filesA = archiveFiles(readFile(path));
     ASSERT_EQ(filesA.size(), 2u);
     ASSERT_EQ(filesB.size(), 4u);
     const auto window = std::chrono::duration_cast<std::chrono::microseconds>(3 * saveTime);
@@ -136,7 +129,7 @@ TEST_F(SaveCrashTest, KilledSavesLeaveTheOldOrTheNewFile) {
         const std::string bytes = readFile(path);
         Files files;
         try {
-            files = filesIn(bytes);
+            files = archiveFiles(bytes);
         } catch (const StoreError& e) {
             FAIL() << "after kill " << kill << " the file does not read: " << e.what();
         }
@@ -158,7 +151,7 @@ TEST_F(SaveCrashTest, KilledSavesLeaveTheOldOrTheNewFile) {
     makeB();
     const auto r = pf.SavePasswordFile();
     ASSERT_TRUE(r.ok()) << r.message;
-    EXPECT_EQ(filesIn(readFile(path)), filesB);
+    EXPECT_EQ(archiveFiles(readFile(path)), filesB);
     ASSERT_TRUE(pf.OpenPasswordFile(path, accept).ok());
 }
 

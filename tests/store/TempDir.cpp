@@ -1,5 +1,7 @@
 #include "TempDir.h"
 
+#include "store/ArchiveReader.h"
+
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -30,6 +32,13 @@ void writeFile(const std::filesystem::path& p, const std::string& bytes) {
 std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::map<std::string, std::string> archiveFiles(std::string_view fileBytes) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : store::readArchive(fileBytes))
+        files[e.name] = e.data;
+    return files;
 }
 
 } // namespace vrx::test

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <string_view>
 
 namespace vrx::test {
 
@@ -23,5 +25,8 @@ private:
 
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
 std::string readFile(const std::filesystem::path& p);
+
+// The entries of a legacy password file's archive: name -> bytes.
+std::map<std::string, std::string> archiveFiles(std::string_view fileBytes);
 
 } // namespace vrx::test
