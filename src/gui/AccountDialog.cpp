@@ -1,7 +1,9 @@
 #include "gui/AccountDialog.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -48,6 +50,16 @@ AccountDialog::AccountDialog(const app::AccountRequest& request, QWidget* parent
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    if (!request.update) {
+        seal_ = new QCheckBox("&Encrypt the file with the access password", this);
+        seal_->setObjectName("sealBox");
+        seal_->setChecked(true);
+        auto* why = new QLabel("Older versions of the format cannot open an encrypted file.", this);
+        why->setObjectName("sealExplanation");
+        why->setWordWrap(true);
+        layout->addWidget(seal_);
+        layout->addWidget(why);
+    }
     layout->addWidget(buttons);
     setMinimumWidth(380);
 
@@ -62,7 +74,8 @@ AccountDialog::AccountDialog(const app::AccountRequest& request, QWidget* parent
 
 app::AccountFields AccountDialog::fields() const {
     return {userName_->text().toStdString(), password_->text().toStdString(),
-            retype_->text().toStdString(), hint_->text().toStdString()};
+            retype_->text().toStdString(), hint_->text().toStdString(),
+            seal_ != nullptr && seal_->isChecked()};
 }
 
 void AccountDialog::accept() {

@@ -148,6 +148,7 @@ void MainWindow::buildControls() {
     strip->addWidget(minimize);
     strip->addWidget(close);
     outer->addLayout(strip);
+    outer->addWidget(buildSealBar());
 
     auto* panels = new QHBoxLayout;
     panels->setSpacing(6);

@@ -92,6 +92,9 @@ public:
     void openGenerator();                     // "&Generator" / "Password Generator"
     void openOptions();                       // "&Setting"
     void toggleShowPassword();                // button beside the password field
+    // The bar offering to encrypt a file in the older form (MainWindowSeal.cpp).
+    void sealOpenFile();     // "Encrypt now": asks the access password, then encrypts
+    void dismissSealOffer(); // "Not for this file": never offered again for this file
 
     // Tree mouse rules: position in the tree's viewport coordinates.
     void treeClick(const QPoint& pos);
@@ -118,6 +121,7 @@ public:
     QMenu* addMenu() const { return addMenu_; }
     QMenu* helpMenu() const { return helpMenu_; }
     QPushButton* button(const char* objectName) const; // e.g. "openButton"
+    QWidget* sealBar() const { return sealBar_; }
 
     // Empties the tree, the item panel and the search field (exit, closing a file).
     void clearViews();
@@ -170,6 +174,8 @@ private:
     void reopenLastFile();
     void recordLogin();
     void syncState();
+    QWidget* buildSealBar();
+    void updateSealOffer(); // shows the bar when the open file is offered encryption
     bool runLogin(const std::string& userName, const std::function<bool(const std::string&)>& check,
                   const std::function<std::string()>& hint,
                   std::string_view wrongMessage = {}); // default: the legacy text
@@ -214,6 +220,7 @@ private:
     QLineEdit* currentUser_ = nullptr;
     QLineEdit* lastLogin_ = nullptr;
     QLineEdit* failedLogin_ = nullptr;
+    QWidget* sealBar_ = nullptr;
     QLineEdit* itemUserName_ = nullptr;
     QLineEdit* itemPassword_ = nullptr;
     QLineEdit* itemSequence_ = nullptr;

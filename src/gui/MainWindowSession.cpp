@@ -80,6 +80,7 @@ void MainWindow::syncState() {
         return;
     state_.currentFile = file_->currentPath();
     state_.currentUser = file_->currentUser();
+    updateSealOffer();
 }
 
 bool MainWindow::runLogin(const std::string& userName,
@@ -184,7 +185,10 @@ void MainWindow::addUser() {
         store::StoreResult result;
         const bool finished = guarded([&] {
             const auto record = accounts::MakeUserRecord(*cipher_, f.userName, f.password, f.hint);
-            result = file_->CreatePasswordFile(f.userName, record, dir, [&] { recordLogin(); });
+            auto key = f.seal ? crypto::SealKey::fresh(f.password, crypto::calibratedKdfParams())
+                              : nullptr;
+            result = file_->CreatePasswordFile(
+                f.userName, record, dir, [&] { recordLogin(); }, std::move(key));
         });
         syncState();
         if (!finished)

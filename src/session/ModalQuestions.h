@@ -69,6 +69,7 @@ struct AccountFields {
     std::string password;
     std::string retype;
     std::string hint;
+    bool seal = true; // create mode: encrypt the new file with the access password
 };
 
 // The account dialog: create mode ("Add New User", "Create") or update mode ("Please Input

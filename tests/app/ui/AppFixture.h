@@ -52,10 +52,11 @@ protected:
     ScriptedQuestions& q() { return *q_; }
     IniFile settings() const { return IniFile(paths_.settingsFile()); }
 
-    // Creates an account through "Add &User"; the new file is open afterwards.
+    // Creates an account through "Add &User"; the new file is open afterwards. `seal` is the
+    // box "Encrypt the file with the access password".
     void createAccount(const std::string& user, const std::string& password,
-                       const std::string& hint = "") {
-        q().add(ScriptedQuestions::Account{{{user, password, password, hint}}});
+                       const std::string& hint = "", bool seal = true) {
+        q().add(ScriptedQuestions::Account{{{user, password, password, hint, seal}}});
         w().addUser();
     }
 

@@ -74,7 +74,7 @@ TEST_F(AppFixture, CreatingAnAccountChecksFieldsThenOpensItsFileAndFillsTheWindo
 TEST_F(AppFixture, AccountOverAnExistingFileIsCreatedOnlyAfterTheUserAgrees) {
     start();
     createAccount("anna", "one");
-    q().add(Q::Account{{{"anna", "two", "two", ""}, {"anna", "two", "two", ""}}});
+    q().add(Q::Account{{{"anna", "two", "two", "", false}, {"anna", "two", "two", "", false}}});
     q().add(Q::Confirm{false});
     q().add(Q::Confirm{true});
     w().addUser();
@@ -114,7 +114,7 @@ TEST_F(AppFixture, VisitOurWebsiteSaysSoWhenNothingCouldOpenThePage) {
 
 TEST_F(AppFixture, WrongPasswordsAtStartUpAreCountedAndShownOnceAfterTheRightOne) {
     start();
-    createAccount("Anna", "Secret");
+    createAccount("Anna", "Secret", "", false); // the older form, which checks the record
     // A case-only different password is wrong; the user name matches whatever its case.
     start({Q::Login{{"bad", "secret", "worse", "Secret"}}});
     EXPECT_EQ(q().loginUsers, (std::vector<std::string>{"Anna"}));
