@@ -14,6 +14,7 @@
 #include "store/NameRules.h"
 #include "store/PasswordFile.h"
 #include "store/Workspace.h"
+#include "store/WorkspaceParent.h"
 
 #include <QLineEdit>
 
@@ -42,16 +43,20 @@ bool MainWindow::guarded(const std::function<void()>& step) {
 void MainWindow::initialise() {
     initShell();
 
-    // The Workspace: a private directory of this user. When it cannot be had, the window
-    // still comes up; opening a file then reports why.
+    // The Workspace: a private directory of this user, in a parent checked as the
+    // command-line tool checks it. When it cannot be had, the window still comes up and says
+    // why; nothing can be opened then.
     state_.workspace = paths_.workspaceDir();
     try {
+        store::checkWorkspaceParent(paths_.workspaceParent);
         workspace_ = std::make_unique<store::Workspace>(paths_.workspaceParent);
         file_ = std::make_unique<store::PasswordFile>(*workspace_, *cipher_);
         state_.workspace = workspace_->root();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         workspace_.reset();
         file_.reset();
+        state_.workspace.clear(); // never delete what sits at a refused place at exit
+        questions_.tell(e.what(), kAppName, MessageIcon::Error);
     }
 
     std::error_code ec;

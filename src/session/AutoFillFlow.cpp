@@ -1,6 +1,7 @@
 #include "session/AutoFillFlow.h"
 
 #include "autocomplete/AutoCompleteSequence.h"
+#include "store/CommentsText.h"
 #include "store/StoreError.h"
 
 namespace vrx::app {
@@ -39,7 +40,9 @@ autocomplete::SelectItemRequest AutoFillFlow::selectRequest(const std::string& t
         }
         selection->userName = f.userName;
         selection->password = f.password.empty() ? "N/A" : f.password;
-        selection->comments = f.comments;
+        // Typed as readers of the stored "Comments" key see it: a line break would press
+        // Enter and submit the target's form part-way.
+        selection->comments = store::flattenLineBreaks(f.comments);
         return f.autoFill;
     };
     request.accept = [this, selection](const std::string& sequence) {

@@ -244,3 +244,12 @@ TEST_F(AutoFillFlowTest, PressDuringTheFlowIsIgnored) {
     questions.add(Step::SelectItem{std::nullopt, {}});
     EXPECT_EQ(flow.onHotKey(), Outcome::Exited);
 }
+
+TEST_F(AutoFillFlowTest, MultiLineCommentIsTypedOnOneLineWithoutPressingEnter) {
+    store::WriteItem(host.cipher, state.workspace,
+                     {"card", "anna", "pw", "<Comments><Enter>", "PIN 4711\nback\r\nthird", ""});
+    questions.add(Step::SelectItem{"card", {std::nullopt}});
+    EXPECT_EQ(flow.onHotKey(), Outcome::Typed);
+    // One Enter: the sequence's own, after the comment's line breaks became blanks.
+    EXPECT_EQ(desktop.typedText(), kClear + "PIN 4711 back third" + kEnter);
+}
