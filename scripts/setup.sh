@@ -14,6 +14,7 @@ PACKAGES=(
     dpkg-dev file lintian desktop-file-utils appstream librsvg2-bin scdoc bash-completion man-db
     qt6-qpa-plugins
     dosfstools fusefat
+    dbus-daemon dbus-bin
 )
 
 missing=()

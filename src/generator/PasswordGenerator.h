@@ -6,11 +6,15 @@
 
 namespace vrx {
 
-// The generator's options, as the three check boxes of the dialog set them.
+// The generator's options, as the check boxes of the dialog set them.
 struct GeneratorOptions {
     bool mixedCase = false;
     bool includeNumbers = false;
     bool onlyNumbers = false;
+    // Beyond the first three: symbols join the letters and digits (not with only numbers),
+    // and characters that are easily mistaken for one another are never drawn.
+    bool symbols = false;
+    bool avoidLookAlikes = false;
 };
 
 // Random passwords from letters and/or digits.
@@ -23,6 +27,11 @@ public:
     static constexpr const char* kLettersAndDigits =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890";
     static constexpr const char* kDigits = "1234567890";
+    // Symbols that every keyboard layout types and that need no quoting in a shell word or a
+    // URL's user part.
+    static constexpr const char* kSymbols = "!#$%&*+-.:;=?@^_~";
+    // Told apart badly in many fonts: zero and capital o, one, small L and capital i.
+    static constexpr const char* kLookAlikes = "0O1lI";
     static constexpr int kMaxLength = 127;
     static constexpr int kMaxQuantity = 20;
 
@@ -34,7 +43,16 @@ public:
 
     // `length` characters (none when length <= 0). With "include numbers" but not "mixed
     // case" the 62-character draw is folded to lower case, so each letter weighs twice a digit.
+    // With symbols or without look-alikes, each character is drawn uniformly from
+    // alphabet(options) instead.
     std::string GeneratePassword(int length, const GeneratorOptions& options);
+
+    // The characters a password with symbols or without look-alikes is drawn from.
+    static std::string alphabet(const GeneratorOptions& options);
+
+    // How hard a password of that length (cut to kMaxLength) is to guess, in bits: the
+    // entropy of one drawn character (the folded draw weighs letters twice) times the length.
+    static double strengthBits(int length, const GeneratorOptions& options);
 
     // The text of one "Generate": `quantity` passwords (length and quantity cut to their caps),
     // each followed by `lineBreak` when there is more than one, none after a single password.

@@ -63,6 +63,14 @@ CRandomPasswordDlg::CRandomPasswordDlg(Mode mode, QWidget* parent, RandomSource*
     mixedCase_ = withId(new QCheckBox(" Mixed Case", this), 1037);
     includeNumbers_ = withId(new QCheckBox(" Include Numbers", this), 1038);
     onlyNumbers_ = withId(new QCheckBox(" Only Numbers", this), 1039);
+    symbols_ = new QCheckBox(" Symbols", this);
+    symbols_->setObjectName("symbols");
+    symbols_->setToolTip(QString("Also draw from %1").arg(PasswordGenerator::kSymbols));
+    avoidLookAlikes_ = new QCheckBox(" Avoid look-alikes", this);
+    avoidLookAlikes_->setObjectName("avoidLookAlikes");
+    avoidLookAlikes_->setToolTip("Never use 0, O, 1, l or I, which are easily mistaken");
+    strength_ = new QLabel(this);
+    strength_->setObjectName("strength");
 
     auto* generate = withId(new QPushButton("Generate", this), 1028);
     copyOrPaste_ = withId(new QPushButton(this), 1035);
@@ -92,6 +100,11 @@ CRandomPasswordDlg::CRandomPasswordDlg(Mode mode, QWidget* parent, RandomSource*
     options->addWidget(includeNumbers_);
     options->addWidget(onlyNumbers_);
     options->addStretch();
+    auto* moreOptions = new QHBoxLayout;
+    moreOptions->addWidget(symbols_);
+    moreOptions->addWidget(avoidLookAlikes_);
+    moreOptions->addStretch();
+    moreOptions->addWidget(strength_);
 
     auto* left = new QVBoxLayout;
     left->addWidget(result_, 1);
@@ -99,6 +112,7 @@ CRandomPasswordDlg::CRandomPasswordDlg(Mode mode, QWidget* parent, RandomSource*
     left->addWidget(lengthSlider_);
     left->addWidget(lengthProgress_);
     left->addLayout(options);
+    left->addLayout(moreOptions);
 
     auto* quantityBars = new QHBoxLayout;
     quantityBars->addWidget(quantitySlider_);
@@ -128,15 +142,30 @@ CRandomPasswordDlg::CRandomPasswordDlg(Mode mode, QWidget* parent, RandomSource*
     connect(clear, &QPushButton::clicked, this, &CRandomPasswordDlg::onClear);
     connect(copyOrPaste_, &QPushButton::clicked, this, &CRandomPasswordDlg::onCopyOrPaste);
     connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
+    for (auto* box : {mixedCase_, includeNumbers_, onlyNumbers_, symbols_, avoidLookAlikes_})
+        connect(box, &QCheckBox::toggled, this, &CRandomPasswordDlg::showStrength);
+    showStrength();
 }
 
-void CRandomPasswordDlg::onGenerate() {
+GeneratorOptions CRandomPasswordDlg::options() const {
     GeneratorOptions options;
     options.mixedCase = mixedCase_->isChecked();
     options.includeNumbers = includeNumbers_->isChecked();
     options.onlyNumbers = onlyNumbers_->isChecked();
+    options.symbols = symbols_->isChecked();
+    options.avoidLookAlikes = avoidLookAlikes_->isChecked();
+    return options;
+}
+
+void CRandomPasswordDlg::showStrength() {
+    const double bits = PasswordGenerator::strengthBits(lengthSlider_->value(), options());
+    strength_->setText(QString("Strength: %1 bits").arg(static_cast<int>(bits)));
+}
+
+void CRandomPasswordDlg::onGenerate() {
     const int quantity = mode_ == Mode::Paste ? 1 : quantitySlider_->value();
-    const auto text = generator_.GeneratePasswords(lengthSlider_->value(), quantity, options, "\n");
+    const auto text =
+        generator_.GeneratePasswords(lengthSlider_->value(), quantity, options(), "\n");
     result_->setPlainText(QString::fromStdString(text));
     if (mode_ == Mode::Paste)
         copyOrPaste_->setEnabled(true);
@@ -153,6 +182,7 @@ void CRandomPasswordDlg::onOnlyNumbersClicked() {
     const bool others = !onlyNumbers_->isChecked();
     mixedCase_->setEnabled(others);
     includeNumbers_->setEnabled(others);
+    symbols_->setEnabled(others);
 }
 
 void CRandomPasswordDlg::onCopyOrPaste() {
@@ -163,12 +193,16 @@ void CRandomPasswordDlg::onCopyOrPaste() {
     }
     result_->selectAll();
     result_->ensureCursorVisible();
-    result_->copy();
+    if (copy_)
+        copy_(result_->toPlainText());
+    else
+        result_->copy();
 }
 
 void CRandomPasswordDlg::onLengthMoved(int position) {
     lengthProgress_->setValue(position);
     lengthValue_->setText(QString::number(position));
+    showStrength();
 }
 
 void CRandomPasswordDlg::onQuantityMoved(int position) {

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
@@ -37,6 +39,10 @@ public:
     // The text pasted in paste mode (valid after the dialog was accepted).
     QString password() const { return password_; }
 
+    // Where "Copy to Clipboard" puts the shown passwords (the main window's guard, which
+    // clears them again); without one they are copied as plain text.
+    void setCopyToClipboard(std::function<void(const QString&)> copy) { copy_ = std::move(copy); }
+
 private:
     void onGenerate();
     void onClear();
@@ -44,11 +50,14 @@ private:
     void onCopyOrPaste();
     void onLengthMoved(int position);
     void onQuantityMoved(int position);
+    GeneratorOptions options() const;
+    void showStrength();
 
     Mode mode_;
     SecureRandom secureRandom_;
     PasswordGenerator generator_;
     QString password_;
+    std::function<void(const QString&)> copy_;
 
     QPlainTextEdit* result_ = nullptr;
     QSlider* lengthSlider_ = nullptr;
@@ -61,6 +70,9 @@ private:
     QCheckBox* mixedCase_ = nullptr;
     QCheckBox* includeNumbers_ = nullptr;
     QCheckBox* onlyNumbers_ = nullptr;
+    QCheckBox* symbols_ = nullptr;
+    QCheckBox* avoidLookAlikes_ = nullptr;
+    QLabel* strength_ = nullptr;
     QPushButton* copyOrPaste_ = nullptr;
 };
 

@@ -70,6 +70,7 @@ MainWindow::MainWindow(AppPaths paths, ModalQuestions& questions, QWidget* paren
     setWindowIcon(Icons::icon(Icons::Kind::App));
     buildControls();
     buildMenus();
+    initComforts();
     placeOnScreen();
 }
 

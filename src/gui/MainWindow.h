@@ -35,6 +35,8 @@ class LoginBook;
 
 namespace vrx::app {
 
+class AutoLock;
+class ClipboardGuard;
 class UserHistoryCombo;
 
 // The program's one top-level window: command buttons along the top, the signed-in account's
@@ -48,6 +50,8 @@ class UserHistoryCombo;
 //   MainWindowItems.cpp     item editor, group dialog, delete, delete all, find, backup
 //   MainWindowShell.cpp     tray, hot keys, lock/hide/restore, help, about, exit actions
 //                           (owned by the tray/shell work; see the "Shell" block below)
+//   MainWindowComforts.cpp  copy to the clipboard, search as you type, auto-lock, what Lock
+//                           forgets, taking in changes another program saved
 class MainWindow : public QDialog {
     Q_OBJECT
 public:
@@ -96,6 +100,23 @@ public:
     void sealOpenFile();     // "Encrypt now": asks the access password, then encrypts
     void dismissSealOffer(); // "Not for this file": never offered again for this file
 
+    // ---- Comforts (MainWindowComforts.cpp) ----
+    void copyUserName(); // Ctrl+B in the tree, item menu: the selected item's user name
+    void copyPassword(); // Ctrl+C in the tree, item menu: its password
+    // Filters the tree as the search field's text changes.
+    void filterTree(const QString& typed);
+    // Empties the tree, the item panel and the search field, and clears a secret this
+    // program put on the clipboard (every way of locking).
+    void forgetSecrets();
+    // The idle time ran out or the screen was locked: lock without asking anything. Waits
+    // while a dialog is open, which would lose what was typed into it.
+    void autoLockNow();
+    // While idle: when another program saved the open file, takes its changes in and shows
+    // them in the tree (a timer calls this).
+    void takeInDiskChanges();
+    ClipboardGuard& clipboardGuard() { return *clipboard_; }
+    AutoLock& autoLock() { return *autoLock_; }
+
     // Tree mouse rules: position in the tree's viewport coordinates.
     void treeClick(const QPoint& pos);
     void treeDoubleClick(const QPoint& pos);
@@ -136,6 +157,7 @@ public:
     // How RestoreFromTray was started: a double click on the tray icon or its "Open" entry.
     enum class RestoreVia { DoubleClick, OpenMenu };
     void LockToTray();                    // "&Lock"; hint, tray icon, hide, locked
+    void LockQuietly();                   // the same without the hint (locking by itself)
     void HideToTray();                    // minimise button; hint, tray icon, hide
     void RestoreFromTray(RestoreVia via); // back from the tray, log-in when locked
     void OnHotKey(int id);                // ids 100 (Super+A) and 101 (Alt+A): auto-fill
@@ -164,6 +186,10 @@ private:
     void buildControls();
     void buildMenus();
     void placeOnScreen();
+    void initComforts();
+    void applyTimeSettings(); // clipboard time and idle lock from the options
+    void indexTree();         // the search-as-you-type index of the items in the tree
+    void indexTreeLater();    // the same in small steps while the program is idle
     QPushButton* makeButton(const char* objectName, const QString& text,
                             const QString& tooltip = {});
     void popMenuBelow(QMenu* menu, QWidget* button);
@@ -207,7 +233,10 @@ private:
     IniFile settings_;
     OpenFileState state_;
     bool exitActionsDone_ = false;
-    bool selectingByCode_ = false; // selection changes made by code, not by the keyboard
+    ClipboardGuard* clipboard_ = nullptr;
+    AutoLock* autoLock_ = nullptr;
+    std::string lastRefreshProblem_; // told once, not at every check
+    bool selectingByCode_ = false;   // selection changes made by code, not by the keyboard
     std::unique_ptr<ShellParts, ShellPartsDeleter> shell_;
     std::unique_ptr<crypto::RecordCipher> cipher_;
     std::unique_ptr<store::Workspace> workspace_;

@@ -9,9 +9,12 @@
 #include "crypto/RecordCipher.h"
 #include "gui/CAutoCompleteSequenceDlg.h"
 #include "gui/CRandomPasswordDlg.h"
+#include "gui/ClipboardGuard.h"
 #include "gui/Icons.h"
+#include "gui/ItemFilter.h"
 #include "gui/OptionsDialog.h"
 #include "gui/UserHistoryCombo.h"
+#include "session/Settings.h"
 #include "store/Backup.h"
 #include "store/DeleteCommands.h"
 #include "store/FindItem.h"
@@ -60,6 +63,8 @@ void MainWindow::fillTree() {
     QTreeWidgetItem* rootNode = PasswordTree::fill(tree_, workspace_->root());
     tree_->setFocus();
     selectNode(rootNode);
+    filterTree(searchEdit_->text());
+    indexTreeLater();
 }
 
 void MainWindow::showFields(const std::string& user, const std::string& password,
@@ -179,6 +184,7 @@ bool MainWindow::commitItem(const ItemFields& f, QTreeWidgetItem* group, QTreeWi
     }
     delete replaced;
     auto* node = PasswordTree::insert(group, f.title, store::NodeKind::Item);
+    gui::ItemFilter::remember(node, f.userName, f.comments);
     group->setExpanded(true);
     selectNode(node);
     showFields(f.userName, f.password, f.autoFill, outcome.time, f.comments);
@@ -353,6 +359,9 @@ void MainWindow::backupPasswordFile() {
 
 void MainWindow::openGenerator() {
     CRandomPasswordDlg dlg(CRandomPasswordDlg::Mode::Standalone, this);
+    dlg.setCopyToClipboard([this](const QString& text) {
+        clipboard_->putSecret(text, std::chrono::seconds(Settings(paths_).clipboardSeconds()));
+    });
     dlg.exec();
 }
 
@@ -385,6 +394,7 @@ void MainWindow::openOptions() {
         },
         this);
     dlg.exec();
+    applyTimeSettings();
 }
 
 } // namespace vrx::app

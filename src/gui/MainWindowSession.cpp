@@ -223,7 +223,11 @@ bool MainWindow::reauthenticate() {
     if (!ok)
         return false;
     failedLogin_->setText(qs(book_->takeFailedLogins(user)));
+    // Lock emptied the window; show the file again.
+    const bool wasLocked = state_.locked;
     state_.locked = false;
+    if (wasLocked)
+        fillTree();
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Tray, hot keys, lock/hide/restore, help, About and the exit actions of MainWindow.
 #include "crypto/RecordCipher.h"
 #include "gui/AboutDialog.h"
+#include "gui/ClipboardGuard.h"
 #include "gui/HelpLauncher.h"
 #include "gui/HotKeyNotifier.h"
 #include "gui/Icons.h"
@@ -95,6 +96,7 @@ void MainWindow::initShell() {
         shell_->tray->add(TrayIcon::kTipVaultrix);
         hide();
         state_.locked = true;
+        forgetSecrets();
     });
     connect(s.tray, &TrayIcon::openChosen, this, [this] { RestoreFromTray(RestoreVia::OpenMenu); });
     connect(s.tray, &TrayIcon::doubleClicked, this,
@@ -118,9 +120,15 @@ void MainWindow::initShell() {
 void MainWindow::LockToTray() {
     initShell();
     shell_->hint();
+    LockQuietly();
+}
+
+void MainWindow::LockQuietly() {
+    initShell();
     shell_->tray->add(TrayIcon::kTipLocked);
     hide();
     state_.locked = true;
+    forgetSecrets();
 }
 
 void MainWindow::HideToTray() {
@@ -177,6 +185,7 @@ void MainWindow::runExitActions() {
         return;
     exitActionsDone_ = true;
     // The popup menus are Qt children of the window and go with it.
+    clipboard_->clearIfOurs();
     store::AutoBackupOnExit(state_.currentFile, state_.currentUser, settings_,
                             paths_.defaultBackupDir());
     if (Settings(paths_).clearClip()) {

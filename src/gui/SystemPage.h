@@ -8,10 +8,12 @@
 
 class QCheckBox;
 class QPushButton;
+class QSpinBox;
 
 namespace vrx::app {
 
-// Options page "System": the four flags of setting.set and the autostart entry.
+// Options page "System": the four flags of setting.set, the autostart entry, how long a
+// copied secret stays on the clipboard and after how many idle minutes the program locks.
 // "Apply" (1064) is enabled by a click on any box and disabled again once everything was
 // stored; when the flags or the autostart entry could not be written it stays enabled.
 class SystemPage : public QWidget {
@@ -30,6 +32,8 @@ private:
     QCheckBox* autoBackup_;
     QCheckBox* startup_;
     QCheckBox* clearClip_;
+    QSpinBox* clipboardSeconds_;
+    QSpinBox* autoLockMinutes_;
     QPushButton* apply_;
 };
 

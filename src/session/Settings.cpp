@@ -1,5 +1,7 @@
 #include "session/Settings.h"
 
+#include <algorithm>
+
 namespace vrx::app {
 
 namespace fs = std::filesystem;
@@ -48,6 +50,25 @@ std::string Settings::exitBackupPath() const {
 
 int Settings::userLength() const {
     return ini_.getInt(kSection, "UserLength", 5);
+}
+
+int Settings::clipboardSeconds() const {
+    const int s = ini_.getInt(kSection, "ClipboardSeconds", kDefaultClipboardSeconds);
+    // Never "keep forever": a hand-edited 0 or less still clears.
+    return std::clamp(s, 1, kMaxClipboardSeconds);
+}
+
+int Settings::autoLockMinutes() const {
+    return std::clamp(ini_.getInt(kSection, "AutoLockMinutes", 0), 0, kMaxAutoLockMinutes);
+}
+
+bool Settings::setClipboardSeconds(int seconds) {
+    return ini_.writeInt(kSection, "ClipboardSeconds",
+                         std::clamp(seconds, 1, kMaxClipboardSeconds));
+}
+
+bool Settings::setAutoLockMinutes(int minutes) {
+    return ini_.writeInt(kSection, "AutoLockMinutes", std::clamp(minutes, 0, kMaxAutoLockMinutes));
 }
 
 bool Settings::setFlag(const char* key, bool on) {

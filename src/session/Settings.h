@@ -52,6 +52,15 @@ public:
     std::string exitBackupPath() const;
     // Names the user list keeps (default 5), as stored; the page clamps it to 1..10.
     int userLength() const;
+    // Seconds a password or user name copied by the program stays on the clipboard
+    // ("ClipboardSeconds", default 10), within 1..kMaxClipboardSeconds.
+    static constexpr int kDefaultClipboardSeconds = 10;
+    static constexpr int kMaxClipboardSeconds = 600;
+    int clipboardSeconds() const;
+    // Idle minutes after which the program locks itself ("AutoLockMinutes"); 0, the default,
+    // is off. Within 0..kMaxAutoLockMinutes.
+    static constexpr int kMaxAutoLockMinutes = 1440;
+    int autoLockMinutes() const;
 
     // Writers return false when the file could not be written (or a path holds a line
     // break); the file then stays as it was.
@@ -64,6 +73,8 @@ public:
     bool setPasswordPath(const std::string& dir);
     bool setBackupPath(const std::string& dir);
     bool setUserLength(int count);
+    bool setClipboardSeconds(int seconds);
+    bool setAutoLockMinutes(int minutes);
 
     const std::filesystem::path& file() const { return ini_.path(); }
 

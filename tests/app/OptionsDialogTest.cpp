@@ -119,6 +119,30 @@ TEST_F(Options, SystemApplyStoresFlagsAndSwitchesTheAutostartEntry) {
     EXPECT_FALSE(fs::exists(paths.autostartFile()));
 }
 
+TEST_F(Options, SystemPageShowsAndStoresTheClipboardAndAutoLockTimes) {
+    auto seconds = [](OptionsDialog& d) { return d.findChild<QSpinBox*>("clipboardSeconds"); };
+    auto minutes = [](OptionsDialog& d) { return d.findChild<QSpinBox*>("autoLockMinutes"); };
+    {
+        // Defaults when missing: 10 s, auto-lock off.
+        auto dlg = open();
+        EXPECT_EQ(seconds(*dlg)->value(), 10);
+        EXPECT_EQ(minutes(*dlg)->value(), 0);
+        EXPECT_EQ(minutes(*dlg)->text(), "Off");
+    }
+    // A hand-edited 0 would keep a secret forever: it reads as the shortest time.
+    writeSettings("[Setting]\r\nClipboardSeconds=0\r\nAutoLockMinutes=-3\r\n");
+    auto dlg = open();
+    EXPECT_EQ(seconds(*dlg)->value(), 1);
+    EXPECT_EQ(minutes(*dlg)->value(), 0);
+    auto* apply = control<QPushButton>(page(*dlg, 0), 1064);
+    seconds(*dlg)->setValue(30);
+    minutes(*dlg)->setValue(5);
+    EXPECT_TRUE(apply->isEnabled());
+    apply->click();
+    EXPECT_EQ(key("ClipboardSeconds"), "30");
+    EXPECT_EQ(key("AutoLockMinutes"), "5");
+}
+
 TEST_F(Options, SystemApplyStaysEnabledWhenTheEntryCannotBeWritten) {
     ASSERT_TRUE(vrx::writeFileAtomically(paths.autostartDir, "not a folder"));
     auto dlg = open();

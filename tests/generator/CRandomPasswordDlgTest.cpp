@@ -100,6 +100,41 @@ TEST_F(GeneratorDialog, OnlyNumbersDisablesButKeepsTheOtherTicks) {
     EXPECT_FALSE(numbers->isChecked());
 }
 
+TEST_F(GeneratorDialog, StrengthFollowsLengthAndOptionsAsTheyChange) {
+    CRandomPasswordDlg dlg(CRandomPasswordDlg::Mode::Standalone);
+    auto* strength = dlg.findChild<QLabel*>("strength");
+    auto* symbols = dlg.findChild<QCheckBox*>("symbols");
+    auto* avoid = dlg.findChild<QCheckBox*>("avoidLookAlikes");
+    ASSERT_TRUE(strength && symbols && avoid);
+    EXPECT_FALSE(symbols->isChecked());
+    EXPECT_FALSE(avoid->isChecked());
+    EXPECT_EQ(strength->text(), "Strength: 18 bits"); // 4 of 26
+    control<QSlider>(dlg, 1029)->setValue(20);
+    EXPECT_EQ(strength->text(), "Strength: 94 bits"); // 20 of 26
+    symbols->click();
+    EXPECT_EQ(strength->text(), "Strength: 108 bits"); // 20 of 43
+    avoid->click();
+    EXPECT_EQ(strength->text(), "Strength: 107 bits"); // 20 of 42: no "l"
+    control<QCheckBox>(dlg, 1039)->click();            // only numbers: 20 of 8
+    EXPECT_FALSE(symbols->isEnabled());
+    EXPECT_EQ(strength->text(), "Strength: 60 bits");
+
+    control<QPushButton>(dlg, 1028)->click();
+    for (QChar c : result(dlg))
+        EXPECT_TRUE(QString("23456789").contains(c)) << result(dlg).toStdString();
+}
+
+TEST_F(GeneratorDialog, CopyGoesWhereTheWindowSaysItShould) {
+    CRandomPasswordDlg dlg(CRandomPasswordDlg::Mode::Standalone);
+    QString handed;
+    dlg.setCopyToClipboard([&](const QString& text) { handed = text; });
+    control<QPushButton>(dlg, 1028)->click();
+    QApplication::clipboard()->clear();
+    control<QPushButton>(dlg, 1035)->click();
+    EXPECT_EQ(handed, result(dlg));
+    EXPECT_EQ(QApplication::clipboard()->text(), ""); // not copied a second way
+}
+
 TEST_F(GeneratorDialog, CopyPutsEveryShownPasswordOnTheClipboard) {
     CRandomPasswordDlg dlg(CRandomPasswordDlg::Mode::Standalone);
     control<QSlider>(dlg, 1031)->setValue(2);

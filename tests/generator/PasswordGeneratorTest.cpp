@@ -1,6 +1,7 @@
 #include "generator/PasswordGenerator.h"
 #include "generator/SecureRandom.h"
 
+#include <cmath>
 #include <deque>
 #include <gtest/gtest.h>
 #include <set>
@@ -91,6 +92,32 @@ TEST(PasswordGenerator, CapsAndLineBreaks) {
     EXPECT_EQ(gen.GeneratePassword(-3, {}), "");
 }
 
+TEST(PasswordGenerator, StrengthIsTheEntropyOfTheDrawTimesTheLength) {
+    struct Case {
+        const char* name;
+        int length;
+        vrx::GeneratorOptions options;
+        double bits;
+    };
+    const Case cases[] = {
+        {"lower", 10, {}, 10 * std::log2(26.0)},
+        {"mixed and numbers", 12, {true, true, false}, 12 * std::log2(62.0)},
+        // 62 drawn, folded to 36: a letter has 2/62, a digit 1/62; less than log2(36).
+        {"folded",
+         1,
+         {false, true, false},
+         -(26 * (2 / 62.0) * std::log2(2 / 62.0) + 10 * (1 / 62.0) * std::log2(1 / 62.0))},
+        {"only numbers", 4, {true, true, true}, 4 * std::log2(10.0)},
+        {"symbols", 8, {false, false, false, true, false}, 8 * std::log2(43.0)},
+        {"no look-alikes", 16, {true, true, false, false, true}, 16 * std::log2(57.0)},
+        {"cut at 127", 128, {}, 127 * std::log2(26.0)},
+        {"nothing", 0, {}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(vrx::PasswordGenerator::strengthBits(c.length, c.options), c.bits, 1e-9)
+            << c.name;
+}
+
 TEST(UniformBelow, RejectsTheBiasedTopOfTheRange) {
     // 2^32 = 62 * 69273666 + 4: the four highest 32-bit values would favour indices 0..3.
     std::deque<std::uint32_t> draws = {0xFFFFFFFFu, 0xFFFFFFFCu, 0xFFFFFFFBu};
@@ -117,9 +144,16 @@ TEST(SecureRandom, EveryAllowedCharacterAppearsAndNothingElse) {
         std::string allowed;
     };
     const Case cases[] = {
-        {{false, false, false}, lower},         {{true, false, false}, lower + upper},
-        {{false, true, false}, lower + digits}, {{true, true, false}, lower + upper + digits},
+        {{false, false, false}, lower},
+        {{true, false, false}, lower + upper},
+        {{false, true, false}, lower + digits},
+        {{true, true, false}, lower + upper + digits},
         {{true, true, true}, digits},
+        // Symbols and no look-alikes (0 O 1 l I); only numbers still means digits alone.
+        {{false, false, false, true, false}, lower + "!#$%&*+-.:;=?@^_~"},
+        {{true, true, false, true, true},
+         "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789!#$%&*+-.:;=?@^_~"},
+        {{false, false, true, true, true}, "23456789"},
     };
     vrx::SecureRandom random;
     vrx::PasswordGenerator gen(random);

@@ -3,7 +3,7 @@
 #   app-start-test.sh BIN_DIR
 # A fresh start shows the main window; a second start shows "Vaultrix is running! " in a
 # box of its own and ends, while the first copy keeps its one window; Escape then ends the
-# first copy.
+# first copy. The running program writes no core file (its memory holds passwords).
 set -uo pipefail
 bin="$1/vaultrix"
 home=$(mktemp -d)
@@ -33,6 +33,8 @@ pids+=("$first")
 windows_of "$first" '^ Vaultrix$' >/dev/null || fail "the main window did not appear"
 sleep 0.5
 [ -f "$home/setting.set" ] || fail "setting.set was not created"
+grep -Eq '^Max core file size +0 +0 ' "/proc/$first/limits" ||
+    fail "core files are allowed: $(grep -E '^Max core' "/proc/$first/limits")"
 
 VRX_HOME="$home" "$bin" &
 second=$!

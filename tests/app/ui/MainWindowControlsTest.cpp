@@ -60,7 +60,8 @@ TEST(MainWindowControls, MenusListTheirEntriesInOrder) {
               (std::vector<std::string>{"Add New Group", "Rename Group", "-",
                                         "Add New Password Item", "Modify Password Item", "-",
                                         "Delete ", "Delete All ", "Backup Password File",
-                                        "Import...", "Export...", "-", "Password Generator"}));
+                                        "Import...", "Export...", "-", "Password Generator", "-",
+                                        "Copy User Name\tCtrl+B", "Copy Password\tCtrl+C"}));
     EXPECT_EQ(menuTexts(w.addMenu()),
               (std::vector<std::string>{"Add New &Group", "Add New Password Item"}));
     EXPECT_EQ(menuTexts(w.helpMenu()),
