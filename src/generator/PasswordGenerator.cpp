@@ -83,13 +83,7 @@ std::string PasswordGenerator::GeneratePassword(int length, const GeneratorOptio
             password += chars[random_.below(static_cast<std::uint32_t>(chars.size()))];
         return password;
     }
-    int n = 26;
-    if (options.mixedCase)
-        n = 52;
-    if (options.includeNumbers)
-        n = 62;
-    if (options.onlyNumbers)
-        n = 10;
+    const int n = drawSize(options);
     std::string password;
     for (int i = 0; i < length; ++i)
         password += GeneratePasswordChar(n);
