@@ -28,7 +28,7 @@ TEST_F(DailyUse, ChangesAnotherProgramSavedAppearWhileIdleAndTheSelectionStays) 
         store::PasswordFile file(other, cipher);
         ASSERT_TRUE(file.OpenPasswordFile(
             w().state().currentFile, [](const store::StagedLogin&) { return true; }, {},
-            store::OpenMode::ReadOnly));
+            store::OpenMode::CallerSaves));
         store::WriteItem(cipher, other.root() / "Mail", {"yahoo", "a@y", "pw2", "", "", ""});
         ASSERT_TRUE(file.SavePasswordFile());
     }
