@@ -83,13 +83,12 @@ struct Setup {
     }
     // What the main window does per keystroke.
     void type(const QString& text) {
-        QTreeWidgetItem* root = tree->topLevelItem(0);
-        if (!text.isEmpty() && ItemFilter::needsIndex(root))
-            ItemFilter::index(root, [&](const QTreeWidgetItem* node) {
+        if (!text.isEmpty() && ItemFilter::needsIndex(tree.get()))
+            ItemFilter::index(tree.get(), [&](const QTreeWidgetItem* node) {
                 return store::ReadItem(cipher, PasswordTree::nodePath(dir, node),
                                        store::ItemReadOptions::editor());
             });
-        ItemFilter::apply(root, text);
+        ItemFilter::apply(tree.get(), text);
         settle();
     }
 };

@@ -3,7 +3,7 @@
 #include "gui/PasswordTree.h"
 #include "store/ItemFile.h"
 
-#include <QTreeWidgetItem>
+#include <QTreeWidget>
 
 namespace vrx::gui::ItemFilter {
 
@@ -19,41 +19,15 @@ QString searchable(const QTreeWidgetItem* node, const std::string& userName,
         .toCaseFolded();
 }
 
-template <typename F> void forEachItem(QTreeWidgetItem* node, const F& f) {
-    for (int i = 0; i < node->childCount(); ++i) {
-        QTreeWidgetItem* child = node->child(i);
-        if (PasswordTree::isItem(child))
-            f(child);
-        else
-            forEachItem(child, f);
-    }
-}
-
-void setVisible(QTreeWidgetItem* node, bool visible) {
-    if (node->isHidden() == visible)
-        node->setHidden(!visible);
-}
-
-// Returns whether anything below `group` stays visible.
-bool filterGroup(QTreeWidgetItem* group, const QString& folded) {
-    bool any = false;
+void expandShownGroups(QTreeWidgetItem* group) {
     for (int i = 0; i < group->childCount(); ++i) {
         QTreeWidgetItem* child = group->child(i);
-        bool visible;
-        if (PasswordTree::isItem(child)) {
-            QString text = child->data(0, kSearchRole).toString();
-            if (text.isEmpty())
-                text = child->text(0).toCaseFolded();
-            visible = folded.isEmpty() || text.contains(folded);
-        } else {
-            visible = filterGroup(child, folded) || folded.isEmpty();
-        }
-        setVisible(child, visible);
-        any = any || visible;
+        if (PasswordTree::isItem(child) || child->isHidden())
+            continue;
+        if (!child->isExpanded())
+            child->setExpanded(true);
+        expandShownGroups(child);
     }
-    if (any && !folded.isEmpty() && !group->isExpanded())
-        group->setExpanded(true);
-    return any;
 }
 
 } // namespace
@@ -62,18 +36,13 @@ void remember(QTreeWidgetItem* node, const std::string& userName, const std::str
     node->setData(0, kSearchRole, searchable(node, userName, comments));
 }
 
-bool index(QTreeWidgetItem* root,
-           const std::function<store::ItemFields(const QTreeWidgetItem*)>& read, int limit) {
-    if (root == nullptr)
-        return true;
-    bool done = true;
-    forEachItem(root, [&](QTreeWidgetItem* item) {
+bool index(QTreeWidget* tree, const std::function<store::ItemFields(const QTreeWidgetItem*)>& read,
+           int limit) {
+    for (QTreeWidgetItem* item : PasswordTree::items(tree)) {
         if (!item->data(0, kSearchRole).isNull())
-            return;
-        if (limit-- <= 0) {
-            done = false;
-            return;
-        }
+            continue;
+        if (limit-- <= 0)
+            return false;
         store::ItemFields f;
         try {
             f = read(item);
@@ -81,22 +50,29 @@ bool index(QTreeWidgetItem* root,
             // found by its title alone
         }
         remember(item, f.userName, f.comments);
+    }
+    return true;
+}
+
+bool needsIndex(const QTreeWidget* tree) {
+    for (const QTreeWidgetItem* item : PasswordTree::items(tree))
+        if (item->data(0, kSearchRole).isNull())
+            return true;
+    return false;
+}
+
+void apply(QTreeWidget* tree, const QString& typed) {
+    const QString folded = typed.toCaseFolded();
+    if (folded.isEmpty()) {
+        PasswordTree::filterItems(tree, {});
+        return;
+    }
+    PasswordTree::filterItems(tree, [&folded](const QTreeWidgetItem* item) {
+        const QString text = item->data(0, kSearchRole).toString();
+        return (text.isEmpty() ? item->text(0).toCaseFolded() : text).contains(folded);
     });
-    return done;
-}
-
-bool needsIndex(const QTreeWidgetItem* root) {
-    bool missing = false;
-    if (root != nullptr)
-        forEachItem(const_cast<QTreeWidgetItem*>(root), [&](QTreeWidgetItem* item) {
-            missing = missing || item->data(0, kSearchRole).isNull();
-        });
-    return missing;
-}
-
-void apply(QTreeWidgetItem* root, const QString& typed) {
-    if (root != nullptr)
-        filterGroup(root, typed.toCaseFolded());
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        expandShownGroups(tree->topLevelItem(i));
 }
 
 } // namespace vrx::gui::ItemFilter

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace vrx::store {
@@ -26,19 +27,17 @@ inline constexpr int kSearchRole = 0x0101; // Qt::UserRole + 1
 // Records what `node` (an item) is found by.
 void remember(QTreeWidgetItem* node, const std::string& userName, const std::string& comments);
 
-// Records it for up to `limit` items below `root` that have none yet, reading their fields
+// Records it for up to `limit` items of `tree` that have none yet, reading their fields
 // with `read` (an unreadable item is found by its title alone). True when every item has it.
-bool index(QTreeWidgetItem* root,
-           const std::function<store::ItemFields(const QTreeWidgetItem*)>& read,
+bool index(QTreeWidget* tree, const std::function<store::ItemFields(const QTreeWidgetItem*)>& read,
            int limit = std::numeric_limits<int>::max());
 
-// True when some item below `root` has nothing recorded yet.
-bool needsIndex(const QTreeWidgetItem* root);
+// True when some item of `tree` has nothing recorded yet.
+bool needsIndex(const QTreeWidget* tree);
 
-// Hides the items below `root` that do not contain `typed` and the groups with no visible
-// item; groups with a match are expanded. An empty text shows everything again. Only rows
-// whose visibility changes are touched.
-void apply(QTreeWidgetItem* root, const QString& typed);
+// Shows the items of `tree` that contain `typed` and hides the others (see
+// PasswordTree::filterItems); groups with a match are expanded. An empty text shows everything.
+void apply(QTreeWidget* tree, const QString& typed);
 
 } // namespace ItemFilter
 

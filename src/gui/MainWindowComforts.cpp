@@ -172,7 +172,7 @@ void MainWindow::copyPassword() {
 // ---- Search as you type ----
 
 void MainWindow::indexTree() {
-    ItemFilter::index(root(), [this](const QTreeWidgetItem* node) {
+    ItemFilter::index(tree_, [this](const QTreeWidgetItem* node) {
         return store::ReadItem(*cipher_, nodePath(node), store::ItemReadOptions::editor());
     });
 }
@@ -183,7 +183,7 @@ void MainWindow::indexTreeLater() {
     // or a Lock meanwhile gives new nodes or none; each slice looks at the tree as it is.
     QTimer::singleShot(0, this, [this] {
         const bool done = ItemFilter::index(
-            root(),
+            tree_,
             [this](const QTreeWidgetItem* node) {
                 return store::ReadItem(*cipher_, nodePath(node), store::ItemReadOptions::editor());
             },
@@ -196,9 +196,9 @@ void MainWindow::indexTreeLater() {
 void MainWindow::filterTree(const QString& typed) {
     if (root() == nullptr)
         return;
-    if (!typed.isEmpty() && ItemFilter::needsIndex(root()))
+    if (!typed.isEmpty() && ItemFilter::needsIndex(tree_))
         indexTree();
-    ItemFilter::apply(root(), typed);
+    ItemFilter::apply(tree_, typed);
 }
 
 // ---- Lock ----
