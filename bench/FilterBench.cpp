@@ -78,19 +78,26 @@ struct Setup {
     void settle() { QApplication::processEvents(); }
     void fill() {
         QTreeWidgetItem* root = PasswordTree::fill(tree.get(), dir);
+        indexed = filtering = false;
         root->child(0)->setExpanded(true);
         settle();
     }
     // What the main window does per keystroke.
     void type(const QString& text) {
-        if (!text.isEmpty() && ItemFilter::needsIndex(tree.get()))
+        if (!text.isEmpty() && !indexed) {
             ItemFilter::index(tree.get(), [&](const QTreeWidgetItem* node) {
                 return store::ReadItem(cipher, PasswordTree::nodePath(dir, node),
                                        store::ItemReadOptions::editor());
             });
+            indexed = true;
+        }
         ItemFilter::apply(tree.get(), text);
+        if (!text.isEmpty() && !filtering)
+            ItemFilter::expandShownGroups(tree.get());
+        filtering = !text.isEmpty();
         settle();
     }
+    bool indexed = false, filtering = false;
 };
 
 // Never destroyed: a QApplication must not be torn down after main returns.

@@ -19,14 +19,14 @@ QString searchable(const QTreeWidgetItem* node, const std::string& userName,
         .toCaseFolded();
 }
 
-void expandShownGroups(QTreeWidgetItem* group) {
+void expandShownBelow(QTreeWidgetItem* group) {
     for (int i = 0; i < group->childCount(); ++i) {
         QTreeWidgetItem* child = group->child(i);
         if (PasswordTree::isItem(child) || child->isHidden())
             continue;
         if (!child->isExpanded())
             child->setExpanded(true);
-        expandShownGroups(child);
+        expandShownBelow(child);
     }
 }
 
@@ -54,13 +54,6 @@ bool index(QTreeWidget* tree, const std::function<store::ItemFields(const QTreeW
     return true;
 }
 
-bool needsIndex(const QTreeWidget* tree) {
-    for (const QTreeWidgetItem* item : PasswordTree::items(tree))
-        if (item->data(0, kSearchRole).isNull())
-            return true;
-    return false;
-}
-
 void apply(QTreeWidget* tree, const QString& typed) {
     const QString folded = typed.toCaseFolded();
     if (folded.isEmpty()) {
@@ -71,8 +64,11 @@ void apply(QTreeWidget* tree, const QString& typed) {
         const QString text = item->data(0, kSearchRole).toString();
         return (text.isEmpty() ? item->text(0).toCaseFolded() : text).contains(folded);
     });
+}
+
+void expandShownGroups(QTreeWidget* tree) {
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        expandShownGroups(tree->topLevelItem(i));
+        expandShownBelow(tree->topLevelItem(i));
 }
 
 } // namespace vrx::gui::ItemFilter

@@ -32,12 +32,12 @@ void remember(QTreeWidgetItem* node, const std::string& userName, const std::str
 bool index(QTreeWidget* tree, const std::function<store::ItemFields(const QTreeWidgetItem*)>& read,
            int limit = std::numeric_limits<int>::max());
 
-// True when some item of `tree` has nothing recorded yet.
-bool needsIndex(const QTreeWidget* tree);
-
 // Shows the items of `tree` that contain `typed` and hides the others (see
-// PasswordTree::filterItems); groups with a match are expanded. An empty text shows everything.
+// PasswordTree::filterItems). An empty text shows everything.
 void apply(QTreeWidget* tree, const QString& typed);
+
+// Expands the groups that show something (when filtering starts, so that matches are seen).
+void expandShownGroups(QTreeWidget* tree);
 
 } // namespace ItemFilter
 

@@ -236,6 +236,8 @@ private:
     ClipboardGuard* clipboard_ = nullptr;
     AutoLock* autoLock_ = nullptr;
     std::string lastRefreshProblem_; // told once, not at every check
+    bool searchIndexed_ = false;     // every item in the tree can be found by its fields
+    bool filtering_ = false;         // the tree shows only what the search field holds
     bool selectingByCode_ = false;   // selection changes made by code, not by the keyboard
     std::unique_ptr<ShellParts, ShellPartsDeleter> shell_;
     std::unique_ptr<crypto::RecordCipher> cipher_;

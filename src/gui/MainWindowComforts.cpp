@@ -188,7 +188,9 @@ void MainWindow::indexTreeLater() {
                 return store::ReadItem(*cipher_, nodePath(node), store::ItemReadOptions::editor());
             },
             kIndexSlice);
-        if (!done && !state_.locked)
+        if (done)
+            searchIndexed_ = root() != nullptr;
+        else if (!state_.locked)
             indexTreeLater();
     });
 }
@@ -196,9 +198,14 @@ void MainWindow::indexTreeLater() {
 void MainWindow::filterTree(const QString& typed) {
     if (root() == nullptr)
         return;
-    if (!typed.isEmpty() && ItemFilter::needsIndex(tree_))
+    if (!typed.isEmpty() && !searchIndexed_) {
         indexTree();
+        searchIndexed_ = true;
+    }
     ItemFilter::apply(tree_, typed);
+    if (!typed.isEmpty() && !filtering_)
+        ItemFilter::expandShownGroups(tree_);
+    filtering_ = !typed.isEmpty();
 }
 
 // ---- Lock ----

@@ -61,6 +61,8 @@ void MainWindow::fillTree() {
         return;
     }
     QTreeWidgetItem* rootNode = PasswordTree::fill(tree_, workspace_->root());
+    searchIndexed_ = false;
+    filtering_ = false;
     tree_->setFocus();
     selectNode(rootNode);
     filterTree(searchEdit_->text());
