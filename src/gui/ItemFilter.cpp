@@ -60,9 +60,10 @@ void apply(QTreeWidget* tree, const QString& typed) {
         PasswordTree::filterItems(tree, {});
         return;
     }
-    PasswordTree::filterItems(tree, [&folded](const QTreeWidgetItem* item) {
-        const QString text = item->data(0, kSearchRole).toString();
-        return (text.isEmpty() ? item->text(0).toCaseFolded() : text).contains(folded);
+    PasswordTree::filterItems(tree, [&folded](const QModelIndex& item) {
+        const QString text = item.data(kSearchRole).toString();
+        return (text.isEmpty() ? item.data(Qt::DisplayRole).toString().toCaseFolded() : text)
+            .contains(folded);
     });
 }
 

@@ -33,7 +33,7 @@ protected:
         q().add(ScriptedQuestions::Item{{[=](ItemFields& f) {
             f.title = title;
             f.userName = user;
-            f.password = f.retype = password;
+            f.password = f.retypedPassword = password;
             f.comments = comments;
         }}});
         w().addItem();
