@@ -51,7 +51,7 @@ class UserHistoryCombo;
 //   MainWindowShell.cpp     tray, hot keys, lock/hide/restore, help, about, exit actions
 //                           (owned by the tray/shell work; see the "Shell" block below)
 //   MainWindowComforts.cpp  copy to the clipboard, search as you type, auto-lock, what Lock
-//                           forgets, taking in changes another program saved
+//                           forgets
 class MainWindow : public QDialog {
     Q_OBJECT
 public:
@@ -111,9 +111,6 @@ public:
     // The idle time ran out or the screen was locked: lock without asking anything. Waits
     // while a dialog is open, which would lose what was typed into it.
     void autoLockNow();
-    // While idle: when another program saved the open file, takes its changes in and shows
-    // them in the tree (a timer calls this).
-    void takeInDiskChanges();
     ClipboardGuard& clipboardGuard() { return *clipboard_; }
     AutoLock& autoLock() { return *autoLock_; }
 
@@ -235,10 +232,9 @@ private:
     bool exitActionsDone_ = false;
     ClipboardGuard* clipboard_ = nullptr;
     AutoLock* autoLock_ = nullptr;
-    std::string lastRefreshProblem_; // told once, not at every check
-    bool searchIndexed_ = false;     // every item in the tree can be found by its fields
-    bool filtering_ = false;         // the tree shows only what the search field holds
-    bool selectingByCode_ = false;   // selection changes made by code, not by the keyboard
+    bool searchIndexed_ = false;   // every item in the tree can be found by its fields
+    bool filtering_ = false;       // the tree shows only what the search field holds
+    bool selectingByCode_ = false; // selection changes made by code, not by the keyboard
     std::unique_ptr<ShellParts, ShellPartsDeleter> shell_;
     std::unique_ptr<crypto::RecordCipher> cipher_;
     std::unique_ptr<store::Workspace> workspace_;

@@ -1,7 +1,6 @@
 // What a person using the program all day expects of the main window: copying the user name
 // or the password of the selected item (cleared from the clipboard soon after), search as
-// you type, locking by itself, forgetting what was shown at Lock, and taking in changes
-// another program saved to the open file.
+// you type, locking by itself and forgetting what was shown at Lock.
 #include "gui/AutoLock.h"
 #include "gui/CRandomPasswordDlg.h"
 #include "gui/ClipboardGuard.h"
@@ -11,7 +10,6 @@
 #include "gui/ScreenLockWatcher.h"
 #include "session/Settings.h"
 #include "store/ItemFile.h"
-#include "store/PasswordFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,9 +32,6 @@ namespace {
 
 // Records read per step of the search index built while idle.
 constexpr int kIndexSlice = 200;
-
-// How often an idle window looks whether another program saved the open file.
-constexpr std::chrono::milliseconds kDiskCheckInterval{3'000};
 
 // Ctrl+B and Ctrl+C on the tree copy the selected item's user name and password, as in
 // other password managers (the tree's own Ctrl+C would copy the node's title).
@@ -65,26 +60,6 @@ public:
 private:
     MainWindow& w_;
 };
-
-// The nodes' texts from below the root down to `node`.
-std::vector<QString> textPath(const QTreeWidgetItem* node) {
-    std::vector<QString> texts;
-    for (; node != nullptr && node->parent() != nullptr; node = node->parent())
-        texts.insert(texts.begin(), node->text(0));
-    return texts;
-}
-
-QTreeWidgetItem* nodeByTexts(QTreeWidgetItem* root, const std::vector<QString>& texts) {
-    QTreeWidgetItem* node = root;
-    for (const auto& text : texts) {
-        QTreeWidgetItem* next = nullptr;
-        for (int i = 0; node != nullptr && i < node->childCount() && next == nullptr; ++i)
-            if (node->child(i)->text(0) == text)
-                next = node->child(i);
-        node = next;
-    }
-    return node;
-}
 
 } // namespace
 
@@ -120,15 +95,6 @@ void MainWindow::initComforts() {
     connect(screen, &ScreenLockWatcher::screenLocked, autoLock_,
             [this] { autoLock_->screenLockChanged(true); });
     applyTimeSettings();
-
-    auto* diskCheck = new QTimer(this);
-    diskCheck->setInterval(kDiskCheckInterval);
-    connect(diskCheck, &QTimer::timeout, this, [this] {
-        if (QApplication::activeModalWidget() == nullptr &&
-            QApplication::activePopupWidget() == nullptr)
-            takeInDiskChanges();
-    });
-    diskCheck->start();
 }
 
 void MainWindow::applyTimeSettings() {
@@ -224,45 +190,6 @@ void MainWindow::autoLockNow() {
     if (QApplication::activeModalWidget() != nullptr)
         return;
     LockQuietly();
-}
-
-// ---- Changes saved by another program ----
-
-void MainWindow::takeInDiskChanges() {
-    if (file_ == nullptr || !file_->isOpen() || state_.locked || !file_->changedOnDisk())
-        return;
-    // Never wait here: another writer holding the lock saves in a moment (or waits for its
-    // user); the next check comes soon.
-    if (!file_->holdLock(file_->currentPath(), std::chrono::milliseconds(0)))
-        return;
-    store::StoreResult r;
-    const bool finished = guarded([&] { r = file_->refreshFromDisk(); });
-    file_->releaseLock();
-    if (!finished)
-        return;
-    if (!r.ok()) {
-        if (r.message != lastRefreshProblem_)
-            questions_.tell(r.message, kAppName, MessageIcon::Error);
-        lastRefreshProblem_ = r.message;
-        return;
-    }
-    lastRefreshProblem_.clear();
-
-    // Show the new content where the user was.
-    const auto selected = textPath(selectedNode());
-    const QString typed = searchEdit_->text();
-    fillTree();
-    if (auto* node = nodeByTexts(root(), selected)) {
-        selectNode(node);
-        tree_->scrollToItem(node);
-        showItem(node);
-    } else {
-        for (auto* e : {itemUserName_, itemPassword_, itemSequence_, itemTime_})
-            e->clear();
-        itemComments_->clear();
-    }
-    if (!r.notice.empty())
-        questions_.tell(r.notice, kAppName);
 }
 
 } // namespace vrx::app
