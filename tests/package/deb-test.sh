@@ -83,11 +83,11 @@ apt install --no-install-recommends "$deb" >"$tmp/apt.log" 2>&1 || {
 dpkg -L vaultrix >"$tmp/listed"
 
 home=$tmp/home
-mkdir -p "$home" "$tmp/runtime" "$tmp/work"
+mkdir -p "$home" "$tmp/runtime" "$tmp/cwd"
 chmod 700 "$tmp/runtime"
 # A fresh user: only HOME and the runtime directory, no VRX_HOME or XDG_* of the caller.
 run() {
-    (cd "$tmp/work" && env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$tmp/runtime" \
+    (cd "$tmp/cwd" && env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$tmp/runtime" \
         LANG=C.UTF-8 "$@")
 }
 
@@ -140,8 +140,8 @@ for page in vaultrix vaultrix-cli; do
 done
 
 # --- bash completion -----------------------------------------------------------------------
-touch "$tmp/work/anna2.vrx" "$tmp/work/notes.txt"
-completion=$(cd "$tmp/work" && env -i PATH=/usr/bin:/bin HOME="$home" bash --norc --noprofile -c '
+touch "$tmp/cwd/anna2.vrx" "$tmp/cwd/notes.txt"
+completion=$(cd "$tmp/cwd" && env -i PATH=/usr/bin:/bin HOME="$home" bash --norc --noprofile -c '
     source /usr/share/bash-completion/bash_completion
     _completion_loader vaultrix-cli  # what an interactive shell does at the first TAB
     spec=$(complete -p vaultrix-cli) || exit 1
