@@ -52,6 +52,8 @@ KeePassXmlSource::KeePassXmlSource(const std::filesystem::path& file, ImportProg
 
 KeePassXmlSource::~KeePassXmlSource() {
     xmlFreeTextReader(reader_);
+    if (doc_)
+        xmlFreeDoc(doc_);
     xmlSetExternalEntityLoader(previousLoader_);
 }
 
@@ -120,8 +122,9 @@ std::string KeePassXmlSource::textOf(xmlNodePtr parent) const {
 }
 
 void KeePassXmlSource::checkDocumentType() {
-    const auto doc = xmlTextReaderCurrentDoc(reader_);
-    const auto dtd = doc ? doc->intSubset : nullptr;
+    if (!doc_)
+        doc_ = xmlTextReaderCurrentDoc(reader_);
+    const auto dtd = doc_ ? doc_->intSubset : nullptr;
     const auto count = [](void* table) {
         return table ? xmlHashSize(static_cast<xmlHashTablePtr>(table)) : 0;
     };

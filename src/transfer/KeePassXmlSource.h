@@ -55,6 +55,8 @@ private:
     std::uint64_t reported_ = 0;
     ImportProgress progress_;
     xmlTextReaderPtr reader_ = nullptr;
+    // Once asked for, the document is ours to free: the reader no longer frees it.
+    xmlDocPtr doc_ = nullptr;
     xmlExternalEntityLoader previousLoader_ = nullptr;
     std::string error_;
     int errorLine_ = 0;
