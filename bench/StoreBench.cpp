@@ -6,11 +6,20 @@
 //   LockCheck: what a save adds so that no other writer's change is lost: taking the
 //             writers' lock and reading the file on disk to compare it with the one loaded,
 //             against AddSave of the same size ("vs_add", goal <= 0.05).
+//   Kdf:      deriving a sealed file's key with the settings calibrated on this machine: the
+//             time, and the peak resident memory it adds ("peak_rss_MiB").
+//   SealedOpenRest: OpenList of the same items in a file sealed with the cheapest key
+//             settings (a derivation of microseconds), against OpenList of the legacy file
+//             timed alternately in the same iterations ("rest_vs_legacy", goal <= 1.1): what
+//             sealing costs an open besides the key derivation.
+//   SealedOpen: the whole open of a file sealed with the calibrated settings, as the user
+//             waits for it, against the legacy open ("vs_legacy"; about Kdf + the rest).
 // Wall time (the references are other processes); each reference runs first in the same run.
 
 #include "common/FileLock.h"
 #include "common/FileUtil.h"
 #include "crypto/RecordCipher.h"
+#include "crypto/SealKey.h"
 #include "store/ItemFile.h"
 #include "store/PasswordFile.h"
 #include "store/TreeScan.h"
@@ -18,25 +27,35 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <stdlib.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 using namespace vrx::store;
 
 namespace {
 
+constexpr std::string_view kSealPassword = "bench";
+const vrx::crypto::KdfParams kCheapKdf{1, vrx::crypto::kMinMemlimit};
+
 struct Vault {
     fs::path dir;
-    fs::path file;    // the password file
-    fs::path archive; // the same archive without the header, for unzip
+    fs::path file;                          // the password file
+    fs::path archive;                       // the same archive without the header, for unzip
+    fs::path sealedCheap, sealedCalibrated; // the same content sealed
     vrx::crypto::RecordCipher cipher;
     std::unique_ptr<Workspace> ws;
     std::unique_ptr<PasswordFile> pf;
@@ -88,6 +107,16 @@ Vault& vault(int items) {
     std::string bytes{std::istreambuf_iterator<char>(in), {}};
     writeRaw(v->dir / "archive.zip", bytes.substr(kPasswordFileHeaderSize));
     v->archive = v->dir / "archive.zip";
+    v->sealedCheap = v->dir / "cheap.vrx";
+    v->sealedCalibrated = v->dir / "calibrated.vrx";
+    for (const auto& [path, params] :
+         {std::pair{v->sealedCheap, kCheapKdf},
+          std::pair{v->sealedCalibrated, vrx::crypto::calibratedKdfParams()}}) {
+        v->pf->sealWith(vrx::crypto::SealKey::fresh(kSealPassword, params));
+        if (!v->pf->SavePasswordFile(path).ok())
+            std::abort();
+    }
+    v->pf->unseal();
     return *v;
 }
 
@@ -136,6 +165,102 @@ void BM_OpenList(benchmark::State& state) {
     if (v.refOpenSeconds > 0)
         state.counters["vs_unzip"] =
             total / static_cast<double>(state.iterations()) / v.refOpenSeconds;
+}
+
+// Wall and processor time of opens.
+struct OpenTimes {
+    double wall = 0, cpu = 0;
+};
+
+// One open as the desktop program does it, with the list scan; aborts unless it opened
+// cleanly in the expected form.
+void timedOpen(Vault& v, const fs::path& file, OpenTimes& times) {
+    v.pf->close();
+    const bool sealed = file != v.file;
+    const std::clock_t cpuStart = std::clock();
+    times.wall += seconds([&] {
+        auto r = v.pf->OpenPasswordFile(file, [&](const StagedLogin& staged) {
+            return !sealed || staged.unseal(kSealPassword);
+        });
+        if (!r.ok() || !r.message.empty() || v.pf->isSealed() != sealed)
+            std::abort();
+        benchmark::DoNotOptimize(ScanTree(v.ws->root()).children.size());
+    });
+    times.cpu += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    v.pf->close();
+}
+
+// Opens of `sealedFile` (the iteration's time) paired with opens of the legacy file, taking
+// turns at going first, so both see the same machine; `ratio` names their ratio.
+void pairedOpens(benchmark::State& state, fs::path Vault::*sealedFile, const char* ratio) {
+    Vault& v = vault(static_cast<int>(state.range(0)));
+    OpenTimes sealed, legacy;
+    bool legacyFirst = true;
+    for (auto _ : state) {
+        const double before = sealed.wall;
+        if (legacyFirst)
+            timedOpen(v, v.file, legacy);
+        timedOpen(v, v.*sealedFile, sealed);
+        if (!legacyFirst)
+            timedOpen(v, v.file, legacy);
+        legacyFirst = !legacyFirst;
+        state.SetIterationTime(sealed.wall - before);
+    }
+    state.counters["legacy_ms"] = legacy.wall * 1000 / static_cast<double>(state.iterations());
+    state.counters[ratio] = sealed.wall / legacy.wall;
+    state.counters[std::string(ratio) + "_cpu"] = sealed.cpu / legacy.cpu;
+}
+
+// KiB of the resident set: its peak ("VmHWM") or now ("VmRSS").
+long residentKiB(const char* field) {
+    long kib = -1;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        const std::size_t n = std::strlen(field);
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, field, n) == 0 && line[n] == ':')
+                kib = std::atol(line + n + 1);
+        std::fclose(f);
+    }
+    return kib;
+}
+
+// Forgets the peak of the resident set, so the next peak is the derivation's (Linux).
+bool resetResidentPeak() {
+    FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (!f)
+        return false;
+    const bool ok = std::fputs("5", f) >= 0;
+    return std::fclose(f) == 0 && ok;
+}
+
+void BM_Kdf(benchmark::State& state) {
+    const auto params = vrx::crypto::calibratedKdfParams();
+    const vrx::crypto::Salt salt{1};
+    long peakGrowthKiB = -1;
+    for (auto _ : state) {
+        const bool peakReset = resetResidentPeak();
+        const long before = residentKiB("VmRSS");
+        const double s = seconds([&] {
+            vrx::crypto::SealKey key(kSealPassword, params, salt);
+            benchmark::DoNotOptimize(key.bytes());
+        });
+        if (peakReset)
+            peakGrowthKiB = std::max(peakGrowthKiB, residentKiB("VmHWM") - before);
+        state.SetIterationTime(s);
+    }
+    state.counters["passes"] = params.opslimit;
+    state.counters["memory_MiB"] = static_cast<double>(params.memlimit >> 20);
+    if (peakGrowthKiB >= 0)
+        state.counters["peak_rss_MiB"] = static_cast<double>(peakGrowthKiB) / 1024;
+}
+
+void BM_SealedOpenRest(benchmark::State& state) {
+    pairedOpens(state, &Vault::sealedCheap, "rest_vs_legacy");
+}
+
+void BM_SealedOpen(benchmark::State& state) {
+    pairedOpens(state, &Vault::sealedCalibrated, "vs_legacy");
 }
 
 void BM_Ref_Zip(benchmark::State& state) {
@@ -205,5 +330,8 @@ BENCHMARK(BM_OpenList)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::
 BENCHMARK(BM_Ref_Zip)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddSave)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LockCheck)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Kdf)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SealedOpenRest)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SealedOpen)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
