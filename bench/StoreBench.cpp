@@ -14,6 +14,8 @@
 //             sealing costs an open besides the key derivation.
 //   SealedOpen: the whole open of a file sealed with the calibrated settings, as the user
 //             waits for it, against the legacy open ("vs_legacy"; about Kdf + the rest).
+//             Both sealed ratios also come in processor time ("_cpu"), which stays steady
+//             when other work on the machine makes the wall time jump.
 // Wall time (the references are other processes); each reference runs first in the same run.
 
 #include "common/FileLock.h"
