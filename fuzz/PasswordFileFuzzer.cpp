@@ -7,6 +7,7 @@
 // correct checksums, so mutations reach the entry names and the account record: entries are
 // separated by 0x01, a name from its data by the first 0x02; a user.usr whose data starts
 // with "[" is encrypted first (a plain account record).
+#include "ScratchDir.h"
 #include "crypto/RecordCipher.h"
 #include "store/ArchiveReader.h"
 #include "store/ArchiveWriter.h"
@@ -22,7 +23,6 @@
 #include <memory>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace vrx::store;
@@ -38,15 +38,7 @@ struct Scratch {
     std::unique_ptr<PasswordFile> file;
 
     Scratch() {
-        // On a memory file system when there is one: every save syncs its file to disk.
-        std::error_code ec;
-        const fs::path base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
-                                  ? fs::path("/dev/shm")
-                                  : fs::temp_directory_path();
-        std::string tmpl = (base / "vrx-fuzz-XXXXXX").string();
-        if (!mkdtemp(tmpl.data()))
-            std::abort();
-        outer = tmpl;
+        outer = vrx::fuzz::makeScratchDir("vrx-fuzz");
         parent = outer / "a" / "b" / "ws";
         saved = parent / "out.vrx";
         workspace = std::make_unique<Workspace>(parent);
@@ -71,7 +63,7 @@ Scratch& scratch() {
 }
 
 // Everything in the scratch tree must be one of its fixed directories, the Workspace's own
-// content, or the saved copy.
+// content, or the saved copy with its writers' lock.
 void checkNothingEscaped(const Scratch& s) {
     const fs::path root = s.workspace->root();
     std::error_code ec;
@@ -79,7 +71,7 @@ void checkNothingEscaped(const Scratch& s) {
          it.increment(ec)) {
         const fs::path& p = it->path();
         if (p == s.outer / "a" || p == s.outer / "a" / "b" || p == s.parent || p == s.saved ||
-            p == root)
+            p == writersLockOf(s.saved) || p == root)
             continue;
         const auto rel = p.lexically_relative(root);
         if (rel.empty() || *rel.begin() == "..")

@@ -14,6 +14,8 @@
 // refused, a wrong password must not unseal, and the open path must treat it as it treats the
 // same bytes unsealed; a file that opens saves sealed again, under the same key with a new
 // nonce, holding the same entries.
+#include "ScratchDir.h"
+#include "common/FileUtil.h"
 #include "crypto/CryptError.h"
 #include "crypto/RecordCipher.h"
 #include "crypto/SealKey.h"
@@ -31,7 +33,6 @@
 #include <memory>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace vrx::crypto;
@@ -63,15 +64,7 @@ struct Scratch {
     std::unique_ptr<PasswordFile> file;
     std::unique_ptr<SealKey> key;
     Scratch() {
-        // On a memory file system when there is one: every save syncs its file to disk.
-        std::error_code ec;
-        const fs::path base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
-                                  ? fs::path("/dev/shm")
-                                  : fs::temp_directory_path();
-        std::string tmpl = (base / "vrx-fuzz-sealed-XXXXXX").string();
-        if (!mkdtemp(tmpl.data()))
-            std::abort();
-        dir = tmpl;
+        dir = vrx::fuzz::makeScratchDir("vrx-fuzz-sealed");
         saved = dir / "out.vrx";
         workspace = std::make_unique<Workspace>(dir);
         file = std::make_unique<PasswordFile>(*workspace, cipher);
@@ -95,17 +88,6 @@ std::uint32_t u32At(std::string_view in, std::size_t at) {
     for (std::size_t i = 4; i-- > 0;)
         v = (v << 8) | static_cast<unsigned char>(in[at + i]);
     return v;
-}
-
-std::string readAll(const fs::path& p) {
-    std::string out;
-    if (FILE* f = std::fopen(p.c_str(), "rb")) {
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
-            out.append(buf, n);
-        std::fclose(f);
-    }
-    return out;
 }
 
 std::map<std::string, std::string> filesOf(std::string_view archive) {
@@ -244,7 +226,9 @@ void checkSealed(Scratch& s, std::string_view input) {
     const StoreResult saved = s.file->SavePasswordFile(s.saved);
     if (!saved.ok())
         fail("saving an opened sealed file failed: " + saved.message);
-    const std::string again = readAll(s.saved);
+    std::string again;
+    if (!vrx::readFileBytes(s.saved, again))
+        fail("the saved file cannot be read");
     std::string inner;
     try {
         const SealedHeader h2 = readSealedHeader(again);
