@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStringMatcher>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -120,12 +121,13 @@ void CSelectItemDlg::filter(const QString& text) {
         return;
     const bool wasFiltering = !filter_.isEmpty();
     filter_ = wanted;
-    QModelIndex first;
+    QTreeWidgetItem* first = nullptr;
     if (wanted.isEmpty()) {
         first = PasswordTree::filterItems(tree_, {});
     } else {
-        first = PasswordTree::filterItems(tree_, [&wanted](const QModelIndex& item) {
-            return item.data().toString().contains(wanted, Qt::CaseInsensitive);
+        const QStringMatcher matcher(wanted, Qt::CaseInsensitive);
+        first = PasswordTree::filterItems(tree_, [&matcher](const QTreeWidgetItem* item) {
+            return matcher.indexIn(item->text(0)) >= 0;
         });
         if (!wasFiltering)
             tree_->expandAll(); // what matches must be in sight
@@ -136,14 +138,10 @@ void CSelectItemDlg::filter(const QString& text) {
                               PasswordTree::isItem(tree_->currentItem());
     if (currentStays || wanted.isEmpty())
         return;
-    selectingByCode_ = true;
-    tree_->setCurrentIndex(first); // nothing left: no current item
-    if (!first.isValid())
-        tree_->clearSelection();
-    selectingByCode_ = false;
-    if (first.isValid())
-        tree_->scrollTo(first);
-    load(first.isValid() ? tree_->currentItem() : nullptr);
+    selectByCode(first); // nothing left: no current item
+    if (first != nullptr)
+        tree_->scrollToItem(first);
+    load(first);
 }
 
 void CSelectItemDlg::accept() {

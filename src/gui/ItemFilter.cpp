@@ -3,6 +3,7 @@
 #include "gui/PasswordTree.h"
 #include "store/ItemFile.h"
 
+#include <QStringMatcher>
 #include <QTreeWidget>
 
 namespace vrx::gui::ItemFilter {
@@ -60,10 +61,14 @@ void apply(QTreeWidget* tree, const QString& typed) {
         PasswordTree::filterItems(tree, {});
         return;
     }
-    PasswordTree::filterItems(tree, [&folded](const QModelIndex& item) {
-        const QString text = item.data(kSearchRole).toString();
-        return (text.isEmpty() ? item.data(Qt::DisplayRole).toString().toCaseFolded() : text)
-            .contains(folded);
+    // One matcher for all rows: its skip table is built once per keystroke, not per item.
+    const QStringMatcher matcher(folded);
+    PasswordTree::filterItems(tree, [&matcher](const QTreeWidgetItem* item) {
+        const QVariant text = item->data(0, kSearchRole);
+        if (text.typeId() != QMetaType::QString) // not indexed yet: its title alone
+            return matcher.indexIn(item->text(0).toCaseFolded()) >= 0;
+        // The stored text itself, without a copy of the variant's string.
+        return matcher.indexIn(*static_cast<const QString*>(text.constData())) >= 0;
     });
 }
 

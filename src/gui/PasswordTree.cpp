@@ -34,25 +34,30 @@ void addChildren(QTreeWidgetItem* parent, const store::TreeNode& scanned) {
     parent->addChildren(nodes);
 }
 
-// Whether the row `row` below `parent` stays visible; `first` collects the first visible item.
-// Works on model indexes: QTreeWidgetItem::setHidden looks its row up among all its siblings,
-// which made one keystroke over a group of 10,000 items quadratic.
-bool filterRow(QTreeView* view, const QModelIndex& parent, int row,
-               const std::function<bool(const QModelIndex&)>& keep, QModelIndex& first) {
-    const QAbstractItemModel* model = view->model();
-    const QModelIndex index = model->index(row, 0, parent);
-    bool visible = !keep; // no filter: everything shows, empty groups too
-    if (static_cast<store::NodeKind>(index.data(kKindRole).toInt()) == store::NodeKind::Item) {
-        visible = visible || keep(index);
-        if (visible && !first.isValid())
-            first = index;
-    } else {
-        for (int r = 0, n = model->rowCount(index); r < n; ++r)
-            visible = filterRow(view, index, r, keep, first) || visible;
+// Whether the children of `parent` (at `parentIndex`) show something; hides the rows that
+// show nothing and unhides the others, touching only rows whose state changes. Walks the
+// item nodes and asks the view only by row: QTreeWidgetItem::setHidden looks its row up
+// among all its siblings, which made one keystroke over a group of 10,000 items quadratic.
+bool filterChildren(QTreeWidget* view, QTreeWidgetItem* parent, const QModelIndex& parentIndex,
+                    const std::function<bool(const QTreeWidgetItem*)>& keep,
+                    QTreeWidgetItem*& first) {
+    bool any = false;
+    for (int row = 0, n = parent->childCount(); row < n; ++row) {
+        QTreeWidgetItem* child = parent->child(row);
+        bool visible = !keep; // no filter: everything shows, empty groups too
+        if (isItem(child)) {
+            visible = visible || keep(child);
+            if (visible && first == nullptr)
+                first = child;
+        } else {
+            const QModelIndex index = view->model()->index(row, 0, parentIndex);
+            visible = filterChildren(view, child, index, keep, first) || visible;
+        }
+        if (view->isRowHidden(row, parentIndex) == visible)
+            view->setRowHidden(row, parentIndex, !visible);
+        any = any || visible;
     }
-    if (view->isRowHidden(row, parent) == visible)
-        view->setRowHidden(row, parent, !visible);
-    return visible;
+    return any;
 }
 
 void collectItems(QTreeWidgetItem* node, std::vector<QTreeWidgetItem*>& out) {
@@ -132,14 +137,12 @@ std::filesystem::path nodePath(const std::filesystem::path& workspace,
     return store::NodePath(workspace, components, kindOf(node));
 }
 
-QModelIndex filterItems(QTreeView* tree, const std::function<bool(const QModelIndex&)>& keep) {
-    QModelIndex first;
+QTreeWidgetItem* filterItems(QTreeWidget* tree,
+                             const std::function<bool(const QTreeWidgetItem*)>& keep) {
+    QTreeWidgetItem* first = nullptr;
     const QAbstractItemModel* model = tree->model();
-    for (int i = 0, n = model->rowCount(); i < n; ++i) {
-        const QModelIndex root = model->index(i, 0);
-        for (int r = 0, rn = model->rowCount(root); r < rn; ++r)
-            filterRow(tree, root, r, keep, first);
-    }
+    for (int i = 0, n = tree->topLevelItemCount(); i < n; ++i)
+        filterChildren(tree, tree->topLevelItem(i), model->index(i, 0), keep, first);
     return first;
 }
 

@@ -3,7 +3,6 @@
 #include "store/NodePath.h"
 
 #include <QIcon>
-#include <QModelIndex>
 #include <QRect>
 
 #include <filesystem>
@@ -11,7 +10,6 @@
 #include <string>
 #include <vector>
 
-class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -47,8 +45,9 @@ std::filesystem::path nodePath(const std::filesystem::path& workspace, const QTr
 // Shows the item rows that `keep` accepts and hides the others; a group stays visible while
 // something below it does, the root always; an empty `keep` shows every node. Only rows whose
 // state changes are touched, so a keystroke of filtering costs one pass over the rows and no
-// rebuild. Returns the first visible item's index in tree order (invalid when none).
-QModelIndex filterItems(QTreeView* tree, const std::function<bool(const QModelIndex& item)>& keep);
+// rebuild. Returns the first visible item in tree order (null when none).
+QTreeWidgetItem* filterItems(QTreeWidget* tree,
+                             const std::function<bool(const QTreeWidgetItem* item)>& keep);
 
 // The item nodes in tree order (depth first, pre-order).
 std::vector<QTreeWidgetItem*> items(const QTreeWidget* tree);
