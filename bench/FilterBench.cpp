@@ -8,14 +8,20 @@
 //                   one a tenth holds), both ways; "vs_fill" likewise.
 //   FirstKeystroke: the first character after a fill when the idle-time index was not built
 //                   yet, which reads every record once; "vs_fill" likewise.
+//   SelectOpen:     "Select a Password Item" from construction to its first paint, opened
+//                   over a window whose title fits one item (found and loaded, as Super+A
+//                   does); "vs_fill" is its time over Fill's (goal <= 1.0).
+//   SelectKeystrokeWorst: the select dialog's search, 9,000 rows changing; "vs_fill" likewise.
 // CPU time of this process (the machine is shared; wall time swings with the others' load).
 #include "crypto/RecordCipher.h"
+#include "gui/CSelectItemDlg.h"
 #include "gui/ItemFilter.h"
 #include "gui/PasswordTree.h"
 #include "store/ItemFile.h"
 #include "store/NodePath.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
@@ -124,6 +130,19 @@ void BM_Fill(benchmark::State& state) {
 }
 BENCHMARK(BM_Fill)->Unit(benchmark::kMillisecond);
 
+// Fill's time for the ratios when Fill itself was not run (a --benchmark_filter).
+double fillSeconds() {
+    auto& s = setup();
+    if (s.fillSeconds == 0) {
+        constexpr int kRuns = 10;
+        const auto t0 = cpuNow();
+        for (int i = 0; i < kRuns; ++i)
+            s.fill();
+        s.fillSeconds = (cpuNow() - t0) / kRuns;
+    }
+    return s.fillSeconds;
+}
+
 void keystrokes(benchmark::State& state, const std::vector<QString>& texts) {
     auto& s = setup();
     s.fill();
@@ -136,7 +155,7 @@ void keystrokes(benchmark::State& state, const std::vector<QString>& texts) {
         total += cpuNow() - t0;
         next = (next + 1) % texts.size();
     }
-    state.counters["vs_fill"] = total / static_cast<double>(state.iterations()) / s.fillSeconds;
+    state.counters["vs_fill"] = total / static_cast<double>(state.iterations()) / fillSeconds();
 }
 
 void BM_Keystroke(benchmark::State& state) {
@@ -166,8 +185,60 @@ void BM_FirstKeystroke(benchmark::State& state) {
         s.type("s");
         total += cpuNow() - t0;
     }
-    state.counters["vs_fill"] = total / static_cast<double>(state.iterations()) / s.fillSeconds;
+    state.counters["vs_fill"] = total / static_cast<double>(state.iterations()) / fillSeconds();
 }
 BENCHMARK(BM_FirstKeystroke)->Unit(benchmark::kMillisecond);
+
+// The select dialog as the auto-fill flow opens it over the main window's tree (filled
+// before): its `load` reads the item's sequence.
+std::unique_ptr<autocomplete::CSelectItemDlg> openSelectDialog(Setup& s) {
+    autocomplete::SelectItemRequest request;
+    request.workspace = s.dir;
+    request.targetTitle = "Site 05000 - Sign in - Web Browser";
+    request.load = [&s](const fs::path& file, const std::string&) {
+        return store::ReadItem(s.cipher, file).autoFill;
+    };
+    auto dlg = std::make_unique<autocomplete::CSelectItemDlg>(request, nullptr, s.tree.get());
+    dlg->show();
+    s.settle();
+    return dlg;
+}
+
+void BM_SelectOpen(benchmark::State& state) {
+    auto& s = setup();
+    s.fill();
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = cpuNow();
+        auto dlg = openSelectDialog(s);
+        total += cpuNow() - t0;
+        state.PauseTiming();
+        dlg.reset();
+        s.settle();
+        state.ResumeTiming();
+    }
+    state.counters["vs_fill"] = total / static_cast<double>(state.iterations()) / fillSeconds();
+}
+BENCHMARK(BM_SelectOpen)->Unit(benchmark::kMillisecond);
+
+void BM_SelectKeystrokeWorst(benchmark::State& state) {
+    auto& s = setup();
+    s.fill();
+    auto dlg = openSelectDialog(s);
+    dlg->searchEdit()->setText("site 0");
+    s.settle();
+    const QString texts[] = {"site 01", "site 0"};
+    std::size_t next = 0;
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = cpuNow();
+        dlg->searchEdit()->setText(texts[next]);
+        s.settle();
+        total += cpuNow() - t0;
+        next = (next + 1) % 2;
+    }
+    state.counters["vs_fill"] = total / static_cast<double>(state.iterations()) / fillSeconds();
+}
+BENCHMARK(BM_SelectKeystrokeWorst)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -22,7 +22,7 @@ namespace vrx::autocomplete {
 
 namespace PasswordTree = gui::PasswordTree;
 
-CSelectItemDlg::CSelectItemDlg(SelectItemRequest request, QWidget* parent)
+CSelectItemDlg::CSelectItemDlg(SelectItemRequest request, QWidget* parent, const QTreeWidget* shown)
     : QDialog(parent), request_(std::move(request)), search_(new QLineEdit(this)),
       tree_(new QTreeWidget(this)), sequence_(new QLineEdit(this)),
       autoComplete_(new QPushButton(QStringLiteral("Auto Complete"), this)),
@@ -61,7 +61,8 @@ CSelectItemDlg::CSelectItemDlg(SelectItemRequest request, QWidget* parent)
     layout->addLayout(buttons);
     resize(320, 460);
 
-    PasswordTree::fill(tree_, request_.workspace);
+    if (shown == nullptr || PasswordTree::copy(tree_, shown) == nullptr)
+        PasswordTree::fill(tree_, request_.workspace);
     if (PasswordTree::nodeCount(tree_) <= kExpandAllUpTo)
         tree_->expandAll();
     preselect();

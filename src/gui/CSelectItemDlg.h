@@ -22,7 +22,11 @@ public:
     // Trees up to this many nodes open with every group expanded.
     static constexpr int kExpandAllUpTo = 300;
 
-    explicit CSelectItemDlg(SelectItemRequest request, QWidget* parent = nullptr);
+    // `shown`: a tree that shows the request's Workspace already (the main window's); the
+    // dialog copies its nodes instead of reading the Workspace again. Without it, or when it
+    // is empty, the dialog reads the Workspace.
+    explicit CSelectItemDlg(SelectItemRequest request, QWidget* parent = nullptr,
+                            const QTreeWidget* shown = nullptr);
 
     QLineEdit* searchEdit() const { return search_; }
     QTreeWidget* tree() const { return tree_; }

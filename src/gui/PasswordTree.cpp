@@ -34,6 +34,16 @@ void addChildren(QTreeWidgetItem* parent, const store::TreeNode& scanned) {
     parent->addChildren(nodes);
 }
 
+QTreeWidgetItem* copyNode(const QTreeWidgetItem* from) {
+    auto* node = new QTreeWidgetItem(*from); // its texts and data, no children
+    QList<QTreeWidgetItem*> nodes;
+    nodes.reserve(from->childCount());
+    for (int i = 0, n = from->childCount(); i < n; ++i)
+        nodes.append(copyNode(from->child(i)));
+    node->addChildren(nodes);
+    return node;
+}
+
 // Whether the children of `parent` (at `parentIndex`) show something; hides the rows that
 // show nothing and unhides the others, touching only rows whose state changes. Walks the
 // item nodes and asks the view only by row: QTreeWidgetItem::setHidden looks its row up
@@ -99,6 +109,16 @@ QTreeWidgetItem* fill(QTreeWidget* tree, const std::filesystem::path& workspace)
     auto* root = makeNode(store::kRootNodeText, store::NodeKind::Group, true);
     if (!workspace.empty())
         addChildren(root, store::ScanTree(workspace));
+    tree->addTopLevelItem(root);
+    root->setExpanded(true);
+    return root;
+}
+
+QTreeWidgetItem* copy(QTreeWidget* tree, const QTreeWidget* source) {
+    tree->clear();
+    if (source->topLevelItemCount() == 0)
+        return nullptr;
+    QTreeWidgetItem* root = copyNode(source->topLevelItem(0));
     tree->addTopLevelItem(root);
     root->setExpanded(true);
     return root;

@@ -32,6 +32,12 @@ QIcon icon(store::NodeKind kind, bool isRoot);
 // expanded.
 QTreeWidgetItem* fill(QTreeWidget* tree, const std::filesystem::path& workspace);
 
+// Clears `tree` and fills it with a copy of the nodes of `source`, a tree that shows the same
+// Workspace already (texts, kinds, icons; not what is hidden or expanded there): no disk
+// access and no text conversion per node. Returns the root, expanded; null (and `tree` left
+// empty) when `source` has no root.
+QTreeWidgetItem* copy(QTreeWidget* tree, const QTreeWidget* source);
+
 // Where a node of that text and kind goes among `parent`'s children.
 int position(const QTreeWidgetItem* parent, const std::string& text, store::NodeKind kind);
 

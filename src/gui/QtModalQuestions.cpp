@@ -166,7 +166,7 @@ HintAnswer QtModalQuestions::askHint() {
 }
 
 bool QtModalQuestions::askSelectItem(const autocomplete::SelectItemRequest& request) {
-    autocomplete::CSelectItemDlg dlg(request, parentWidget());
+    autocomplete::CSelectItemDlg dlg(request, parentWidget(), itemTree_.data());
     // To the front once its modal loop runs. Shown before exec() it would never become
     // modal: its warnings then belonged to the main window and opened behind it.
     QTimer::singleShot(0, &dlg, [&dlg] {

@@ -3,6 +3,7 @@
 #include "session/ModalQuestions.h"
 
 #include <QPointer>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace vrx::app {
@@ -12,6 +13,8 @@ namespace vrx::app {
 class QtModalQuestions : public ModalQuestions {
 public:
     void setOwner(QWidget* owner) { owner_ = owner; }
+    // The tree of the open file that the select dialog copies (the main window's).
+    void setItemTree(QTreeWidget* tree) { itemTree_ = tree; }
 
     bool showMessage(const MessageRequest& request) override;
     bool askLogin(const LoginRequest& request) override;
@@ -32,6 +35,7 @@ public:
 private:
     QWidget* parentWidget() const;
     QPointer<QWidget> owner_;
+    QPointer<QTreeWidget> itemTree_;
 };
 
 } // namespace vrx::app

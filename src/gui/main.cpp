@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
 
     vrx::app::MainWindow window(paths, questions);
     questions.setOwner(&window);
+    questions.setItemTree(window.tree());
     QObject::connect(&window, &QDialog::finished, &app, &QApplication::quit);
     window.initialise();
     window.show();

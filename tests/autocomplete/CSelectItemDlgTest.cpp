@@ -81,6 +81,35 @@ TEST_F(CSelectItemDlgTest, ShowsGroupsAndItemsOfTheWorkspaceBelowTheExpandedRoot
     EXPECT_TRUE(dlg.sequenceEdit()->text().isEmpty());
 }
 
+// Opened over the main window, the dialog copies its tree: every node, whatever the main
+// window's search hides or has collapsed, and each item still loads its own file.
+TEST_F(CSelectItemDlgTest, CopiesTheMainWindowsTreeWithoutItsSearchOrCollapsedGroups) {
+    QTreeWidget shown;
+    vrx::gui::PasswordTree::fill(&shown, ws);
+    vrx::gui::PasswordTree::filterItems(&shown, [](const QTreeWidgetItem*) { return false; });
+    shown.collapseAll();
+    std::filesystem::remove(ws / "bank.ITM"); // what the window shows counts, not a re-read
+
+    CSelectItemDlg dlg(request(), nullptr, &shown);
+    dlg.show();
+    auto* root = dlg.tree()->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->isExpanded());
+    QStringList top;
+    for (int i = 0; i < root->childCount(); ++i)
+        top << root->child(i)->text(0) + (root->child(i)->isHidden() ? " hidden" : "");
+    EXPECT_EQ(top, (QStringList{"bank", "Mail"}));
+    find(dlg.tree(), "Mail")->setExpanded(true);
+    clickLabel(dlg, find(dlg.tree(), "gmail"));
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].first, ws / "Mail" / "gmail.itm");
+
+    // An empty main tree (locked): the Workspace is read.
+    QTreeWidget empty;
+    CSelectItemDlg fresh(request(), nullptr, &empty);
+    EXPECT_EQ(fresh.tree()->topLevelItem(0)->childCount(), 1); // "Mail"
+}
+
 TEST_F(CSelectItemDlgTest, ClickOnAnItemLoadsItsFileAndShowsTheSequence) {
     CSelectItemDlg dlg(request());
     dlg.show();
