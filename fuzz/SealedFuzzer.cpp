@@ -2,12 +2,13 @@
 // save paths of a password file behind it.
 //
 // Input that starts with the sealed magic is taken as a whole file. Its header is either
-// refused with a reason (always when it asks for more than 64 passes or 1 GiB, and then the
-// open fails with that reason without ever reaching the log-in, and the key derivation refuses
-// the settings by itself), or it reads back within bounds; nobody but the holder of the key
-// can make a valid tag, so the fuzzer's password never opens it, and a log-in that says yes
-// without a key opens nothing either. Only headers asking for a cheap derivation are tried
-// with a password, so no input can make the fuzzer spend time or memory on Argon2.
+// refused with a reason (always when it asks for more than 64 passes, 1 GiB, or 4 GiB in all
+// passes together, and then the open fails with that reason without ever reaching the log-in,
+// and the key derivation refuses the settings by itself), or it reads back within bounds; nobody
+// but the holder of the key can make a valid tag, so the fuzzer's password never opens it, and a
+// log-in that says yes without a key opens nothing either. Only headers asking for a cheap
+// derivation are tried with a password, so no input can make the fuzzer spend time or memory on
+// Argon2.
 //
 // Anything else is sealed under the fuzzer's key: the plain text must not show, it must come
 // back byte for byte, any changed byte and any cut (at places the input picks) must be
@@ -48,6 +49,7 @@ constexpr std::uint64_t kCheapMemory = 64 * 1024;
 // What no header may make this program spend (the limits the format promises).
 constexpr std::uint32_t kMostPasses = 64;
 constexpr std::uint64_t kMostMemory = std::uint64_t{1} << 30;
+constexpr std::uint64_t kMostWork = std::uint64_t{4} << 30; // passes times memory
 // Offsets of the key settings in the header.
 constexpr std::size_t kPassesAt = 12;
 constexpr std::size_t kMemoryKiBAt = 16;
@@ -117,14 +119,15 @@ void checkWholeFile(Scratch& s, std::string_view input) {
         if (h.size + kTagSize > input.size() || h.owner.size() > kMaxHeaderText ||
             h.hint.size() > kMaxHeaderText || h.size != 62 + h.owner.size() + h.hint.size())
             fail("header fields out of bounds");
-        if (h.kdf.opslimit > kMostPasses || h.kdf.memlimit > kMostMemory)
+        if (h.kdf.opslimit > kMostPasses || h.kdf.memlimit > kMostMemory ||
+            h.kdf.opslimit * h.kdf.memlimit > kMostWork)
             fail("key settings beyond the limits were accepted");
     }
     if (input.size() >= kMemoryKiBAt + 4) {
         const KdfParams asked{u32At(input, kPassesAt),
                               std::uint64_t{u32At(input, kMemoryKiBAt)} << 10};
         if (asked.opslimit == 0 || asked.opslimit > kMostPasses || asked.memlimit < kMinMemlimit ||
-            asked.memlimit > kMostMemory) {
+            asked.memlimit > kMostMemory || asked.opslimit * asked.memlimit > kMostWork) {
             if (refusal.empty())
                 fail("a header asking for unbounded key settings was accepted");
             // The derivation guards itself too: it throws before spending anything.

@@ -35,19 +35,21 @@ KdfParams measure() {
     // Time grows linearly with the passes.
     const double perPass = std::max(seconds / probe.opslimit, 1e-6);
     const auto passes = static_cast<std::uint32_t>(std::lround(kTargetSeconds / perPass));
-    return {std::clamp<std::uint32_t>(passes, kMinSealOpslimit, 32), kSealMemlimit};
+    return {std::clamp(passes, kMinSealOpslimit, kMaxSealOpslimit), kSealMemlimit};
 }
 
 } // namespace
 
 std::string limitsProblem(const KdfParams& p) {
+    // The product last: the bounds before it keep it from overflowing.
     if (p.opslimit >= crypto_pwhash_OPSLIMIT_MIN && p.opslimit <= kMaxOpslimit &&
-        p.memlimit >= kMinMemlimit && p.memlimit <= kMaxMemlimit && p.memlimit % 1024 == 0)
+        p.memlimit >= kMinMemlimit && p.memlimit <= kMaxMemlimit && p.memlimit % 1024 == 0 &&
+        p.opslimit * p.memlimit <= kMaxWork)
         return {};
     return "its key settings are beyond what this program accepts (" + std::to_string(p.opslimit) +
            " passes over " + std::to_string(p.memlimit >> 10) + " KiB; at most " +
-           std::to_string(kMaxOpslimit) + " passes over " + std::to_string(kMaxMemlimit >> 10) +
-           " KiB)";
+           std::to_string(kMaxOpslimit) + " passes, " + std::to_string(kMaxMemlimit >> 10) +
+           " KiB, and " + std::to_string(kMaxWork >> 10) + " KiB in all passes together)";
 }
 
 KdfParams calibratedKdfParams() {

@@ -26,16 +26,22 @@ using Salt = std::array<unsigned char, kSaltSize>;
 inline constexpr std::uint64_t kMaxMemlimit = std::uint64_t{1} << 30;
 inline constexpr std::uint64_t kMinMemlimit = 8 * 1024;
 inline constexpr std::uint32_t kMaxOpslimit = 64;
-// What a new seal uses at least (RFC 9106's second recommendation: 3 passes over 64 MiB).
+// Passes times memory in bytes: the time a derivation takes grows with both, and the two
+// maxima together would be over a minute of work.
+inline constexpr std::uint64_t kMaxWork = std::uint64_t{4} << 30;
+// What a new seal uses (RFC 9106's second recommendation: at least 3 passes over 64 MiB).
 inline constexpr std::uint64_t kSealMemlimit = std::uint64_t{64} << 20;
 inline constexpr std::uint32_t kMinSealOpslimit = 3;
+inline constexpr std::uint32_t kMaxSealOpslimit = 32;
+static_assert(kMaxSealOpslimit * kSealMemlimit <= kMaxWork, "a file this program seals must open");
 
 // Why a file's key settings are beyond the limits above (text to follow "cannot be opened:
 // "); empty when they are within them. Memory is counted in whole KiB.
 std::string limitsProblem(const KdfParams& params);
 
 // Settings for a new seal: 64 MiB, and as many passes as take about half a second on this
-// machine (at least 3, at most 32). Measured once per process, the first time it is asked.
+// machine (kMinSealOpslimit to kMaxSealOpslimit). Measured once per process, the first time it is
+// asked.
 KdfParams calibratedKdfParams();
 
 // The file key derived from the access password with Argon2id, with the salt and settings

@@ -102,6 +102,12 @@ TEST(SealedFile, DamagedHeadersAreRefusedBeforeAnyKeyIsDerived) {
         {"absurd passes", [](std::string& s) { putU32(s, 12, 0xffffffffu); }, "4294967295 passes"},
         {"no passes", [](std::string& s) { putU32(s, 12, 0); }, "0 passes"},
         {"memory below the minimum", [](std::string& s) { putU32(s, 16, 4); }, "4 KiB"},
+        {"passes and memory each allowed, together over a minute of work",
+         [](std::string& s) {
+             putU32(s, 12, 64);
+             putU32(s, 16, 1u << 20);
+         },
+         "64 passes over 1048576 KiB"},
     };
     for (const auto& c : cases) {
         auto bad = good;
@@ -117,6 +123,10 @@ TEST(SealedFile, DamagedHeadersAreRefusedBeforeAnyKeyIsDerived) {
     // A key is never derived with settings beyond the limits, whoever asks.
     EXPECT_THROW(SealKey("pw", KdfParams{1, kMaxMemlimit + 1024}, Salt{}), CryptError);
     EXPECT_THROW(SealKey("pw", KdfParams{kMaxOpslimit + 1, kMinMemlimit}, Salt{}), CryptError);
+    EXPECT_THROW(SealKey("pw", KdfParams{5, kMaxMemlimit}, Salt{}), CryptError);
+    // The dearest settings still accepted, at either end.
+    EXPECT_EQ(limitsProblem({4, kMaxMemlimit}), "");
+    EXPECT_EQ(limitsProblem({kMaxOpslimit, kSealMemlimit}), "");
 }
 
 TEST(SealedFile, CalibrationUsesAtLeast64MiBAndThreePasses) {
