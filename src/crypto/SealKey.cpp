@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <new>
 #include <sodium.h>
 
@@ -29,9 +30,15 @@ KdfParams measure() {
     Salt salt{};
     SecretBytes out(kSealKeySize);
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     derive(out.data(), "calibration", probe, salt);
+    // Processor time, unless the wall time is shorter (other threads of this process count in
+    // the former): on a busy machine the wall time grows with the other programs' work, and
+    // a file sealed then would get fewer passes than the machine can afford.
+    const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::min(cpuSeconds,
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     // Time grows linearly with the passes.
     const double perPass = std::max(seconds / probe.opslimit, 1e-6);
     const auto passes = static_cast<std::uint32_t>(std::lround(kTargetSeconds / perPass));
