@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0; // the writer refused the crafted archive; nothing to open
     }
 
-    const StoreResult r =
+    const Result r =
         s.file->openPasswordBytes(bytes, {}, [](const StagedLogin&) { return true; }, {});
     checkNothingEscaped(s);
     if (r.ok()) {
@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (readAll(p) != content)
                 fail("entry unpacked with other bytes: " + name);
         }
-        const StoreResult saved = s.file->SavePasswordFile(s.saved);
+        const Result saved = s.file->SavePasswordFile(s.saved);
         if (!saved.ok())
             fail("saving an opened file failed: " + saved.message);
         checkNothingEscaped(s);
@@ -169,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::error_code ec;
         fs::remove(s.saved, ec);
     } else {
-        if (r.status == StoreResult::Status::Cancelled)
+        if (r.status == Result::Status::Cancelled)
             fail("the log-in accepted, yet the open says it was cancelled");
         // A failed open keeps the previous (empty) Workspace.
         if (!fs::is_empty(s.workspace->root()))

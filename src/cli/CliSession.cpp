@@ -124,11 +124,11 @@ bool CliSession::open(const fs::path& file, PasswordInput& passwords) {
         err_ << wrongPassword << "\n";
     else if (!result.message.empty())
         err_ << result.message << "\n";
-    else if (result.status == store::StoreResult::Status::NoFile)
+    else if (result.status == store::Result::Status::NoFile)
         err_ << "vaultrix-cli: no password file at " << path.string() << "\n";
-    else if (result.status == store::StoreResult::Status::NotPasswordFile)
+    else if (result.status == store::Result::Status::NotPasswordFile)
         err_ << "vaultrix-cli: " << path.string() << " is not a password file\n";
-    else if (result.status != store::StoreResult::Status::Cancelled)
+    else if (result.status != store::Result::Status::Cancelled)
         err_ << "vaultrix-cli: cannot open " << path.string() << "\n";
     return false;
 }

@@ -67,8 +67,8 @@ int fail(CliContext& ctx, std::string_view message) {
 }
 
 // The command's outcome: its message on stderr when it did not go through, else the save.
-int finish(CliContext& ctx, CliSession& session, const store::CommandOutcome& outcome) {
-    if (!outcome.done())
+int finish(CliContext& ctx, CliSession& session, const store::Result& outcome) {
+    if (!outcome.ok())
         return fail(ctx, outcome.message.empty() ? "vaultrix-cli: nothing was changed"
                                                  : outcome.message);
     return session.save() ? 0 : 1;

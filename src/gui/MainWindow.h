@@ -2,6 +2,7 @@
 
 #include "common/AppPaths.h"
 #include "common/IniFile.h"
+#include "gui/ResultCaptions.h"
 #include "session/ModalQuestions.h"
 #include "session/OpenFileState.h"
 
@@ -12,6 +13,7 @@
 #include <string>
 
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -26,8 +28,7 @@ class RecordCipher;
 namespace vrx::store {
 class Workspace;
 class PasswordFile;
-struct CommandOutcome;
-struct StoreResult;
+struct Result;
 } // namespace vrx::store
 namespace vrx::accounts {
 class LoginBook;
@@ -45,7 +46,8 @@ class UserHistoryCombo;
 // code that carries it out. It has no title bar; a press on the background drags it.
 //
 // The file is split by concern; each part lives in its own file:
-//   MainWindow.cpp          controls, layout, menus, tree clicks, item panel, search
+//   MainWindow.cpp          menus, tree clicks, item panel, search
+//   MainWindowPanels.cpp    the controls: command strip, account, tree and item panels
 //   MainWindowSession.cpp   start-up steps, open/create/log-in, user list, change password
 //   MainWindowItems.cpp     item editor, group dialog, delete, delete all, find, backup
 //   MainWindowShell.cpp     tray, hot keys, lock/hide/restore, help, about, exit actions
@@ -55,7 +57,7 @@ class UserHistoryCombo;
 class MainWindow : public QDialog {
     Q_OBJECT
 public:
-    static constexpr const char* kAppName = "Vaultrix"; // caption of the program's messages
+    static constexpr const char* kAppName = gui::kProductCaption; // caption of its messages
 
     MainWindow(AppPaths paths, ModalQuestions& questions, QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -180,7 +182,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls, panel by panel (MainWindowPanels.cpp).
     void buildControls();
+    QLayout* buildCommandStrip();
+    QWidget* buildAccountPanel();
+    QWidget* buildTreePanel();
+    QWidget* buildItemPanel();
     void buildMenus();
     void placeOnScreen();
     void initComforts();
@@ -205,7 +212,7 @@ private:
     // Other writers of the file (MainWindowSync.cpp).
     void watchFileOnDisk();
     void refreshIfChangedOnDisk();
-    void showSaveNotice(const store::StoreResult& result);
+    void showSaveNotice(const store::Result& result);
     void refillTreeKeepingSelection();
     // Item helpers (MainWindowItems.cpp).
     void saveFile();
@@ -217,10 +224,11 @@ private:
     // The item editor's OK: runs `command`; when done puts the item's node under `group` in
     // place of `replaced` (if any), shows it and saves. False keeps the editor open.
     bool commitItem(const ItemFields& f, QTreeWidgetItem* group, QTreeWidgetItem* replaced,
-                    const std::function<store::CommandOutcome()>& command);
+                    const std::function<store::Result()>& command);
     // The group name dialog's OK: runs `command`; when it was not done, tells why and gives
     // the dialog's answer (a refusal keeps it open for another name, a failure closes it).
-    std::optional<bool> groupCommandFailed(const std::function<store::CommandOutcome()>& command);
+    std::optional<bool> groupCommandFailed(gui::Answering command,
+                                           const std::function<store::Result()>& run);
     // Runs a flow step, showing an unexpected failure (a damaged record, a full disk) as a
     // message instead of letting it end the program.
     bool guarded(const std::function<void()>& step);

@@ -104,12 +104,12 @@ QTreeWidgetItem* MainWindow::groupForNew() const {
 void MainWindow::saveFile() {
     if (file_ == nullptr || !file_->isOpen())
         return;
-    store::StoreResult r;
+    store::Result r;
     if (!guarded([&] { r = file_->SavePasswordFile(); }))
         return;
     if (!r.ok())
         questions_.tell(r.message.empty() ? "The password file could not be saved." : r.message,
-                        r.caption.empty() ? kAppName : r.caption, MessageIcon::Error);
+                        kAppName, MessageIcon::Error);
     else
         showSaveNotice(r);
 }
@@ -176,12 +176,12 @@ void MainWindow::modifyItem() {
 }
 
 bool MainWindow::commitItem(const ItemFields& f, QTreeWidgetItem* group, QTreeWidgetItem* replaced,
-                            const std::function<store::CommandOutcome()>& command) {
-    store::CommandOutcome outcome;
+                            const std::function<store::Result()>& command) {
+    store::Result outcome;
     if (!guarded([&] { outcome = command(); }))
         return false;
-    if (!outcome.done()) {
-        questions_.tell(outcome.message, outcome.caption);
+    if (!outcome.ok()) {
+        questions_.tell(outcome.message, gui::resultCaption(gui::Answering::Item, outcome));
         return false; // keep what was typed
     }
     delete replaced;
@@ -218,8 +218,8 @@ void MainWindow::addGroup() {
     GroupRequest request;
     request.rename = false;
     request.accept = [&](const std::string& name) {
-        if (const auto answer =
-                groupCommandFailed([&] { return store::CreateGroup(parentDir, name); }))
+        if (const auto answer = groupCommandFailed(
+                gui::Answering::CreateGroup, [&] { return store::CreateGroup(parentDir, name); }))
             return *answer;
         auto* node = PasswordTree::insert(parent, name, store::NodeKind::Group);
         parent->setExpanded(true);
@@ -239,8 +239,8 @@ void MainWindow::renameGroup() {
     request.rename = true;
     request.name = node->text(0).toStdString();
     request.accept = [&](const std::string& name) {
-        if (const auto answer =
-                groupCommandFailed([&] { return store::RenameGroup(groupDir, name); }))
+        if (const auto answer = groupCommandFailed(
+                gui::Answering::RenameGroup, [&] { return store::RenameGroup(groupDir, name); }))
             return *answer;
         // Re-insert under the new name so that the siblings stay in order.
         QTreeWidgetItem* parent = node->parent();
@@ -255,17 +255,18 @@ void MainWindow::renameGroup() {
     questions_.askGroupName(request);
 }
 
-std::optional<bool>
-MainWindow::groupCommandFailed(const std::function<store::CommandOutcome()>& command) {
-    store::CommandOutcome outcome;
-    if (!guarded([&] { outcome = command(); }))
+std::optional<bool> MainWindow::groupCommandFailed(gui::Answering command,
+                                                   const std::function<store::Result()>& run) {
+    store::Result outcome;
+    if (!guarded([&] { outcome = run(); }))
         return false;
-    if (outcome.status == store::CommandOutcome::Status::Refused) {
-        questions_.tell(outcome.message, outcome.caption);
+    const auto caption = gui::resultCaption(command, outcome);
+    if (outcome.status == store::Result::Status::Refused) {
+        questions_.tell(outcome.message, caption);
         return false;
     }
-    if (!outcome.done()) {
-        questions_.tell(outcome.message, outcome.caption, MessageIcon::Error);
+    if (!outcome.ok()) {
+        questions_.tell(outcome.message, caption, MessageIcon::Error);
         return true; // the dialog closes; nothing changed
     }
     return std::nullopt;
@@ -280,12 +281,12 @@ void MainWindow::deleteSelected() {
     const auto kind = PasswordTree::isItem(node) ? store::NodeKind::Item : store::NodeKind::Group;
     if (!questions_.confirm(store::DeleteQuestion(node->text(0).toStdString(), kind), kAppName))
         return;
-    store::CommandOutcome outcome;
+    store::Result outcome;
     if (!guarded([&] { outcome = store::DeleteNode(workspace_->root(), nodePath(node)); }))
         return;
-    if (!outcome.done()) {
+    if (!outcome.ok()) {
         if (!outcome.message.empty())
-            questions_.tell(outcome.message, outcome.caption, MessageIcon::Error);
+            questions_.tell(outcome.message, kAppName, MessageIcon::Error);
         return;
     }
     delete node;
@@ -296,14 +297,14 @@ void MainWindow::deleteSelected() {
 void MainWindow::deleteAll() {
     if (root() == nullptr || workspace_ == nullptr)
         return;
-    if (!questions_.confirm(store::kDeleteAllQuestion, store::kDeleteAllCaption))
+    if (!questions_.confirm(store::kDeleteAllQuestion, gui::kDeleteAllCaption))
         return;
-    store::CommandOutcome outcome;
+    store::Result outcome;
     if (!guarded([&] { outcome = store::DeleteAll(workspace_->root()); }))
         return;
-    if (!outcome.done()) {
+    if (!outcome.ok()) {
         if (!outcome.message.empty())
-            questions_.tell(outcome.message, outcome.caption, MessageIcon::Error);
+            questions_.tell(outcome.message, kAppName, MessageIcon::Error);
         fillTree(); // show what is left
         return;
     }
@@ -349,14 +350,14 @@ void MainWindow::findItem(const std::string& title) {
 // ---- Backup, generator, options ----
 
 void MainWindow::backupPasswordFile() {
-    store::StoreResult r;
+    store::Result r;
     if (!guarded([&] {
             r = store::BackupPasswordFile(state_.currentFile, state_.currentUser, settings_,
                                           paths_.defaultBackupDir());
         }))
         return;
     if (!r.message.empty())
-        questions_.tell(r.message, r.caption);
+        questions_.tell(r.message, gui::resultCaption(gui::Answering::Backup, r));
 }
 
 void MainWindow::openGenerator() {

@@ -128,7 +128,7 @@ void MainWindow::recordLogin() {
 bool MainWindow::openPasswordFile(const fs::path& path) {
     if (file_ == nullptr)
         return false;
-    store::StoreResult result;
+    store::Result result;
     const bool finished = guarded([&] {
         result = file_->OpenPasswordFile(
             path,
@@ -145,7 +145,7 @@ bool MainWindow::openPasswordFile(const fs::path& path) {
     });
     syncState();
     if (finished && !result.ok() && !result.message.empty())
-        questions_.tell(result.message, result.caption, MessageIcon::Error);
+        questions_.tell(result.message, kAppName, MessageIcon::Error);
     if (finished && result.ok())
         showSaveNotice(result);
     return finished && result.ok();
@@ -187,7 +187,7 @@ void MainWindow::addUser() {
             if (!questions_.showMessage(replace))
                 return false;
         }
-        store::StoreResult result;
+        store::Result result;
         const bool finished = guarded([&] {
             const auto record = accounts::MakeUserRecord(*cipher_, f.userName, f.password, f.hint);
             auto key = f.seal ? crypto::SealKey::fresh(f.password, crypto::calibratedKdfParams())

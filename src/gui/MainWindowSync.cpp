@@ -34,7 +34,7 @@ void MainWindow::refreshIfChangedOnDisk() {
     if (file_ == nullptr || !file_->isOpen() || state_.locked ||
         QApplication::activeModalWidget() != nullptr)
         return;
-    store::StoreResult r;
+    store::Result r;
     try {
         if (!file_->changedOnDisk())
             return;
@@ -46,7 +46,7 @@ void MainWindow::refreshIfChangedOnDisk() {
         refillTreeKeepingSelection();
 }
 
-void MainWindow::showSaveNotice(const store::StoreResult& result) {
+void MainWindow::showSaveNotice(const store::Result& result) {
     if (result.notice.empty())
         return;
     refillTreeKeepingSelection();

@@ -1,5 +1,7 @@
 #include "gui/UserListPage.h"
 
+#include "gui/OptionPageButton.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,26 +22,19 @@ public:
     }
 };
 
-QPushButton* makeButton(QWidget* page, const char* text, int id) {
-    auto* b = new QPushButton(text, page);
-    b->setObjectName(QString::number(id));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 UserListPage::UserListPage(Settings& settings, UserListControl& userList, QWidget* parent)
     : QWidget(parent), settings_(settings), userList_(userList) {
     auto* line1 = new QLabel("Clear the user list of the application ", this);
     auto* line2 = new QLabel("but the password file  won't be deleted.", this);
-    auto* clear = makeButton(this, "Clear User History List", 1034);
+    auto* clear = makeOptionPageButton(this, "Clear User History List", 1034);
     auto* lengthLabel = new QLabel("Set the length of UserList ", this);
     length_ = new ArrowsOnlySpinBox(this);
     length_->setObjectName("1071");
     length_->setRange(kMinLength, kMaxLength);
     length_->setValue(settings_.userLength()); // clamped into the range
-    auto* apply = makeButton(this, "Apply", 1064);
+    auto* apply = makeOptionPageButton(this, "Apply", 1064);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(line1, 0, 0, 1, 2);

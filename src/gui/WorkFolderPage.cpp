@@ -2,23 +2,14 @@
 
 #include "gui/CFolderDialog.h"
 
+#include "gui/OptionPageButton.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace vrx::app {
-
-namespace {
-
-QPushButton* makeButton(QWidget* page, const char* text, int id) {
-    auto* b = new QPushButton(text, page);
-    b->setObjectName(QString::number(id));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 WorkFolderPage::WorkFolderPage(Settings& settings, FolderChooser chooseFolder, QWidget* parent)
     : QWidget(parent), settings_(settings), chooseFolder_(std::move(chooseFolder)) {
@@ -34,12 +25,12 @@ WorkFolderPage::WorkFolderPage(Settings& settings, FolderChooser chooseFolder, Q
     auto* passwordLabel = new QLabel("Default password file directory:", this);
     passwordDir_ = new QLineEdit(QString::fromStdString(settings_.passwordPath()), this);
     passwordDir_->setObjectName("1007");
-    auto* browsePassword = makeButton(this, "Browse", 1070);
+    auto* browsePassword = makeOptionPageButton(this, "Browse", 1070);
     auto* backupLabel = new QLabel("Default backup file directory:", this);
     backupDir_ = new QLineEdit(QString::fromStdString(settings_.backupPath()), this);
     backupDir_->setObjectName("1008");
-    auto* browseBackup = makeButton(this, "Browse", 1048);
-    apply_ = makeButton(this, "Apply", 1064);
+    auto* browseBackup = makeOptionPageButton(this, "Browse", 1048);
+    apply_ = makeOptionPageButton(this, "Apply", 1064);
     apply_->setEnabled(false);
 
     auto* grid = new QGridLayout(this);

@@ -41,25 +41,16 @@ bool copyTo(const std::filesystem::path& from, const std::string& user, const st
 
 } // namespace
 
-StoreResult BackupPasswordFile(const std::filesystem::path& currentPath,
-                               const std::string& currentUser, const IniFile& settings,
-                               const std::filesystem::path& defaultBackupDir, std::time_t when) {
+Result BackupPasswordFile(const std::filesystem::path& currentPath, const std::string& currentUser,
+                          const IniFile& settings, const std::filesystem::path& defaultBackupDir,
+                          std::time_t when) {
     if (currentPath.string().size() < 5)
-        return {StoreResult::Status::Failed,
-                "Please open Vaultrix and sign in!",
-                "No user logined",
-                {}};
+        return Result::failed("Please open Vaultrix and sign in!", Result::Reason::NotSignedIn);
     const std::string dir = backupDirText(settings, defaultBackupDir);
     const std::string target = backupNameText(dir, currentUser, when);
     if (!copyTo(currentPath, currentUser, target))
-        return {StoreResult::Status::Failed,
-                "failed to backup password file to " + dir + "!",
-                "Information",
-                {}};
-    return {StoreResult::Status::Ok,
-            "Backup password file to " + target + " successfully!",
-            "Information",
-            {}};
+        return Result::failed("failed to backup password file to " + dir + "!");
+    return Result::success("Backup password file to " + target + " successfully!");
 }
 
 bool AutoBackupOnExit(const std::filesystem::path& currentPath, const std::string& currentUser,

@@ -30,18 +30,18 @@ std::string DeleteQuestion(std::string_view nodeText, NodeKind kind) {
            asciiUpper(nodeText) + "?";
 }
 
-CommandOutcome DeleteNode(const fs::path& workspaceRoot, const fs::path& nodePath) {
+Result DeleteNode(const fs::path& workspaceRoot, const fs::path& nodePath) {
     // Only what lies below the root: never the root itself, never anything outside it.
     const auto relative =
         nodePath.lexically_normal().lexically_relative(workspaceRoot.lexically_normal());
     if (nodePath.empty() || relative.empty() || relative == "." || *relative.begin() == "..")
-        return CommandOutcome::failed({}, {});
+        return Result::failed({});
     if (!removeEntry(nodePath))
-        return CommandOutcome::failed("Cannot delete " + nodePath.string(), kProductCaption);
+        return Result::failed("Cannot delete " + nodePath.string());
     return {};
 }
 
-CommandOutcome DeleteAll(const fs::path& workspaceRoot) {
+Result DeleteAll(const fs::path& workspaceRoot) {
     std::error_code ec;
     bool complete = true;
     for (fs::directory_iterator it(workspaceRoot, ec), end; !ec && it != end; it.increment(ec)) {
@@ -51,8 +51,7 @@ CommandOutcome DeleteAll(const fs::path& workspaceRoot) {
         complete = removeEntry(it->path()) && complete;
     }
     if (ec || !complete)
-        return CommandOutcome::failed("Cannot delete everything in " + workspaceRoot.string(),
-                                      kProductCaption);
+        return Result::failed("Cannot delete everything in " + workspaceRoot.string());
     return {};
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/CommandOutcome.h"
 #include "store/NodePath.h"
+#include "store/Result.h"
 
 #include <filesystem>
 #include <string>
@@ -11,7 +11,6 @@ namespace vrx::store {
 
 inline constexpr const char* kDeleteAllQuestion =
     "Are you sure to delete all the groups and items?";
-inline constexpr const char* kDeleteAllCaption = "Warning";
 
 // The OK/Cancel question asked before deleting the node shown as `nodeText`.
 std::string DeleteQuestion(std::string_view nodeText, NodeKind kind);
@@ -19,10 +18,10 @@ std::string DeleteQuestion(std::string_view nodeText, NodeKind kind);
 // Deletes the group directory (with everything in it) or the item file at `nodePath`. The
 // Workspace root itself and anything outside it are never deleted: that is Failed without a
 // message.
-CommandOutcome DeleteNode(const std::filesystem::path& workspaceRoot,
-                          const std::filesystem::path& nodePath);
+Result DeleteNode(const std::filesystem::path& workspaceRoot,
+                  const std::filesystem::path& nodePath);
 
 // Deletes every group and item; the account record user.usr stays where it is.
-CommandOutcome DeleteAll(const std::filesystem::path& workspaceRoot);
+Result DeleteAll(const std::filesystem::path& workspaceRoot);
 
 } // namespace vrx::store

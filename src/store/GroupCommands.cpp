@@ -18,35 +18,34 @@ bool nameFree(const fs::path& parentDir, std::string_view name) {
 
 } // namespace
 
-CommandOutcome CreateGroup(const fs::path& parentDir, std::string_view name) {
+Result CreateGroup(const fs::path& parentDir, std::string_view name) {
     if (!nameFree(parentDir, name))
-        return CommandOutcome::refused(kGroupTakenMessage, kGroupTakenCaption);
+        return Result::refused(kGroupTakenMessage, Result::Reason::NameTaken);
     const auto dir = parentDir / std::string(name);
     std::error_code ec;
     if (!fs::create_directory(dir, ec) || ec)
-        return CommandOutcome::refused(kGroupTakenMessage, kGroupTakenCaption);
+        return Result::refused(kGroupTakenMessage, Result::Reason::NameTaken);
     // Without its marker the empty group would not survive the next save and open.
     std::ofstream marker(dir / kGroupMarkerName, std::ios::binary);
     if (!marker) {
         fs::remove_all(dir, ec);
-        return CommandOutcome::failed("Cannot create " + (dir / kGroupMarkerName).string(),
-                                      kGroupTakenCaption);
+        return Result::failed("Cannot create " + (dir / kGroupMarkerName).string());
     }
-    CommandOutcome out;
+    Result out;
     out.path = dir;
     return out;
 }
 
-CommandOutcome RenameGroup(const fs::path& groupDir, std::string_view newName) {
+Result RenameGroup(const fs::path& groupDir, std::string_view newName) {
     const auto parent = groupDir.parent_path();
     if (!nameFree(parent, newName))
-        return CommandOutcome::refused(kGroupTakenMessage, kGroupTakenCaption);
+        return Result::refused(kGroupTakenMessage, Result::Reason::NameTaken);
     const auto target = parent / std::string(newName);
     std::error_code ec;
     fs::rename(groupDir, target, ec);
     if (ec)
-        return CommandOutcome::failed(kRenameGroupErrorMessage, kRenameGroupErrorCaption);
-    CommandOutcome out;
+        return Result::failed(kRenameGroupErrorMessage);
+    Result out;
     out.path = target;
     return out;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/CommandOutcome.h"
+#include "store/Result.h"
 
 #include <filesystem>
 #include <string_view>
@@ -9,18 +9,16 @@ namespace vrx::store {
 
 inline constexpr const char* kGroupTakenMessage =
     "The Group Name has existed or The Group Name is invalid!";
-inline constexpr const char* kGroupTakenCaption = "Create Group Failed";
 inline constexpr const char* kRenameGroupErrorMessage = "Rename Group Error!";
-inline constexpr const char* kRenameGroupErrorCaption = "Vaultrix";
 
 // OK of the group dialog in create mode: makes {parentDir}/{name} with its tmp.tmp marker, so
 // that the empty group survives packing. Refused when the name is taken in the parent
 // (without regard to case) or is not a portable name.
-CommandOutcome CreateGroup(const std::filesystem::path& parentDir, std::string_view name);
+Result CreateGroup(const std::filesystem::path& parentDir, std::string_view name);
 
 // OK of the group dialog in rename mode. Refused when anything in the parent already has the
 // new name without regard to case, the group's own name included; a failed rename of the
 // directory is Failed with kRenameGroupErrorMessage and changes nothing.
-CommandOutcome RenameGroup(const std::filesystem::path& groupDir, std::string_view newName);
+Result RenameGroup(const std::filesystem::path& groupDir, std::string_view newName);
 
 } // namespace vrx::store

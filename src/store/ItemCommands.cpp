@@ -14,17 +14,17 @@ namespace fs = std::filesystem;
 namespace {
 
 // `oldFile`: the item being modified, whose own name does not count as taken.
-CommandOutcome writeItem(crypto::RecordCipher& cipher, const fs::path& groupDir,
-                         const ItemFields& form, const std::optional<fs::path>& oldFile) {
-    if (auto message = CheckItemForm(form); !message.empty())
-        return CommandOutcome::refused(std::move(message), kItemFormCaption);
+Result writeItem(crypto::RecordCipher& cipher, const fs::path& groupDir, const ItemFields& form,
+                 const std::optional<fs::path>& oldFile) {
+    if (auto checked = CheckItemForm(form); !checked.ok())
+        return checked;
 
     const auto fileName = form.title + kItemExtension;
     const auto existing = findNameIgnoringCase(groupDir, fileName);
     const bool ownName =
         oldFile && existing && namesEqualIgnoringCase(*existing, oldFile->filename().string());
     if (!isValidName(form.title) || (existing && !ownName))
-        return CommandOutcome::refused(kItemTakenMessage, kItemTakenCaption);
+        return Result::refused(kItemTakenMessage, Result::Reason::NameTaken);
 
     ItemFields fields;
     fields.title = form.title;
@@ -32,7 +32,7 @@ CommandOutcome writeItem(crypto::RecordCipher& cipher, const fs::path& groupDir,
     fields.password = form.password;
     fields.autoFill = form.autoFill;
     fields.comments = form.comments;
-    CommandOutcome out;
+    Result out;
     out.path = groupDir / fileName;
     // Where names ignore case, the new name is the old file itself: writing it and then
     // removing the old name would delete the item. Move the old file aside first.
@@ -42,8 +42,7 @@ CommandOutcome writeItem(crypto::RecordCipher& cipher, const fs::path& groupDir,
         std::error_code ec;
         fs::rename(*oldFile, *aside, ec);
         if (ec)
-            return CommandOutcome::failed(
-                "Cannot rename " + oldFile->string() + ": " + ec.message(), kItemFormCaption);
+            return Result::failed("Cannot rename " + oldFile->string() + ": " + ec.message());
     }
     try {
         out.time = WriteItem(cipher, groupDir, fields);
@@ -52,29 +51,28 @@ CommandOutcome writeItem(crypto::RecordCipher& cipher, const fs::path& groupDir,
             std::error_code ec;
             fs::rename(*aside, *oldFile, ec);
         }
-        return CommandOutcome::failed(e.what(), kItemFormCaption);
+        return Result::failed(e.what());
     }
     if (aside) {
         std::error_code ec;
         fs::remove(*aside, ec);
         if (ec)
-            return CommandOutcome::failed("Cannot delete " + aside->string() + ": " + ec.message(),
-                                          kItemFormCaption);
+            return Result::failed("Cannot delete " + aside->string() + ": " + ec.message());
     }
     return out;
 }
 
 } // namespace
 
-std::string CheckItemForm(const ItemFields& form) {
+Result CheckItemForm(const ItemFields& form) {
     if (form.title.empty())
-        return "Please input Item Title!";
+        return Result::refused("Please input Item Title!");
     if (form.userName.empty())
-        return "Please input User Name!";
+        return Result::refused("Please input User Name!");
     if (form.password.empty())
-        return "Please Input m_sPassWord!";
+        return Result::refused("Please Input m_sPassWord!");
     if (form.retypedPassword.empty() || form.retypedPassword != form.password)
-        return "The two passwords that you entered do not match!";
+        return Result::refused("The two passwords that you entered do not match!");
     // Readers take these fields back with room for so many characters; a longer value would
     // be cut off the next time the item is read or modified.
     const struct {
@@ -90,8 +88,8 @@ std::string CheckItemForm(const ItemFields& form) {
     };
     for (const auto& l : limits)
         if (l.value.size() > l.limit)
-            return l.message;
-    return {};
+            return Result::refused(l.message);
+    return Result::success();
 }
 
 fs::path TargetGroup(const fs::path& workspaceRoot, const fs::path& selected) {
@@ -103,13 +101,11 @@ fs::path TargetGroup(const fs::path& workspaceRoot, const fs::path& selected) {
     return selected.parent_path();
 }
 
-CommandOutcome AddItem(crypto::RecordCipher& cipher, const fs::path& groupDir,
-                       const ItemFields& form) {
+Result AddItem(crypto::RecordCipher& cipher, const fs::path& groupDir, const ItemFields& form) {
     return writeItem(cipher, groupDir, form, std::nullopt);
 }
 
-CommandOutcome ModifyItem(crypto::RecordCipher& cipher, const fs::path& itemFile,
-                          const ItemFields& form) {
+Result ModifyItem(crypto::RecordCipher& cipher, const fs::path& itemFile, const ItemFields& form) {
     return writeItem(cipher, itemFile.parent_path(), form, itemFile);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/CommandOutcome.h"
 #include "store/ItemFile.h"
+#include "store/Result.h"
 
 #include <filesystem>
 #include <string>
@@ -13,14 +13,12 @@ class RecordCipher;
 
 namespace vrx::store {
 
-inline constexpr const char* kItemFormCaption = "Vaultrix";
 inline constexpr const char* kItemTakenMessage =
     "The Item has existed or The Item Title is invalid!";
-inline constexpr const char* kItemTakenCaption = "Add new password item failed";
 
 // The editor's field checks, in order, then the lengths the item's readers give back whole;
-// the message to show (caption kItemFormCaption) or an empty string.
-std::string CheckItemForm(const ItemFields& form);
+// refused with the message to show, or Ok.
+Result CheckItemForm(const ItemFields& form);
 
 // The group a new item or group goes into: the selected node when it is a group (or the
 // Workspace root), otherwise the item's own group. An empty selection means the root.
@@ -30,14 +28,14 @@ std::filesystem::path TargetGroup(const std::filesystem::path& workspaceRoot,
 // OK of the editor in add mode: writes {groupDir}/{title}.itm. Refused when a field check
 // fails, or when the title is taken in that group (without regard to case) or is not a
 // portable name.
-CommandOutcome AddItem(crypto::RecordCipher& cipher, const std::filesystem::path& groupDir,
-                       const ItemFields& form);
+Result AddItem(crypto::RecordCipher& cipher, const std::filesystem::path& groupDir,
+               const ItemFields& form);
 
 // OK of the editor in modify mode for the item file `itemFile`. The title may change, also in
 // letter case only; a title taken by another item of the group is refused before anything
 // changes. The new file is written before the old one is removed, so a failed write loses
 // nothing.
-CommandOutcome ModifyItem(crypto::RecordCipher& cipher, const std::filesystem::path& itemFile,
-                          const ItemFields& form);
+Result ModifyItem(crypto::RecordCipher& cipher, const std::filesystem::path& itemFile,
+                  const ItemFields& form);
 
 } // namespace vrx::store

@@ -25,14 +25,14 @@ namespace vrx::store {
 
 namespace {
 
-using Status = StoreResult::Status;
+using Status = Result::Status;
 
 constexpr std::size_t kUserNameLength = 127;
 
-StoreResult damaged(const std::filesystem::path& path, const std::string& why) {
+Result damaged(const std::filesystem::path& path, const std::string& why) {
     const std::string which =
         path.empty() ? std::string("The password file") : "The password file " + path.string();
-    return StoreResult::failure(Status::Damaged, which + " cannot be opened: " + why + ".");
+    return Result::failure(Status::Damaged, which + " cannot be opened: " + why + ".");
 }
 
 // Unpacks beside the Workspace and swaps the result in, so a failure leaves it as it was.
@@ -59,30 +59,29 @@ PasswordFile::PasswordFile(crypto::RecordCipher& cipher)
 
 PasswordFile::~PasswordFile() = default;
 
-StoreResult PasswordFile::OpenPasswordFile(const std::filesystem::path& path,
-                                           const LoginCallback& login,
-                                           const AfterLoginCallback& afterLogin, OpenMode mode) {
+Result PasswordFile::OpenPasswordFile(const std::filesystem::path& path, const LoginCallback& login,
+                                      const AfterLoginCallback& afterLogin, OpenMode mode) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
-        return StoreResult::failure(Status::NoFile);
+        return Result::failure(Status::NoFile);
     if (auto refused = modeRefused(mode); !refused.ok())
         return refused;
     if (mode != OpenMode::ReadOnly) {
         // The file has to be writable too: it is saved after the sign-in.
         const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
         if (fd < 0)
-            return StoreResult::failure(Status::Failed, "Cannot open " + path.string() + ": " +
-                                                            std::strerror(errno));
+            return Result::failure(Status::Failed,
+                                   "Cannot open " + path.string() + ": " + std::strerror(errno));
         ::close(fd);
     }
     std::string bytes;
     struct stat st {};
     try {
         if (!readFileBytes(path, bytes, st))
-            return StoreResult::failure(Status::Failed, "Cannot read " + path.string() + ": " +
-                                                            std::strerror(errno));
+            return Result::failure(Status::Failed,
+                                   "Cannot read " + path.string() + ": " + std::strerror(errno));
     } catch (const std::bad_alloc&) {
-        return StoreResult::failure(Status::Failed, "Alloc Memory Error");
+        return Result::failure(Status::Failed, "Alloc Memory Error");
     }
     openedId_ = EntryCache::idOf(st);
     auto result = openPasswordBytes(bytes, path, login, afterLogin, mode);
@@ -90,10 +89,10 @@ StoreResult PasswordFile::OpenPasswordFile(const std::filesystem::path& path,
     return result;
 }
 
-StoreResult PasswordFile::openPasswordBytes(std::string_view fileBytes,
-                                            const std::filesystem::path& path,
-                                            const LoginCallback& login,
-                                            const AfterLoginCallback& afterLogin, OpenMode mode) {
+Result PasswordFile::openPasswordBytes(std::string_view fileBytes,
+                                       const std::filesystem::path& path,
+                                       const LoginCallback& login,
+                                       const AfterLoginCallback& afterLogin, OpenMode mode) {
     if (auto refused = modeRefused(mode); !refused.ok())
         return refused;
     if (crypto::looksSealed(fileBytes))
@@ -101,10 +100,9 @@ StoreResult PasswordFile::openPasswordBytes(std::string_view fileBytes,
     return openLegacyBytes(fileBytes, fileBytes, path, login, afterLogin, mode, nullptr);
 }
 
-StoreResult PasswordFile::openSealedBytes(std::string_view fileBytes,
-                                          const std::filesystem::path& path,
-                                          const LoginCallback& login,
-                                          const AfterLoginCallback& afterLogin, OpenMode mode) {
+Result PasswordFile::openSealedBytes(std::string_view fileBytes, const std::filesystem::path& path,
+                                     const LoginCallback& login,
+                                     const AfterLoginCallback& afterLogin, OpenMode mode) {
     crypto::SealedHeader header;
     try {
         header = crypto::readSealedHeader(fileBytes);
@@ -126,11 +124,11 @@ StoreResult PasswordFile::openSealedBytes(std::string_view fileBytes,
     };
     if (!login || !login(staged) || !key) {
         crypto::wipe(plain);
-        return StoreResult::failure(Status::Cancelled);
+        return Result::failure(Status::Cancelled);
     }
     // Only this program writes the sealed content, so anything but a legacy file there is
     // damage (or a forgery made with the password).
-    StoreResult result =
+    Result result =
         plain.size() < kPasswordFileHeaderSize || plain.compare(0, 3, "VRX") != 0
             ? damaged(path, "its sealed content is not a password file")
             : openLegacyBytes(plain, fileBytes, path, {}, afterLogin, mode, std::move(key));
@@ -138,13 +136,12 @@ StoreResult PasswordFile::openSealedBytes(std::string_view fileBytes,
     return result;
 }
 
-StoreResult PasswordFile::openLegacyBytes(std::string_view legacyBytes, std::string_view fileBytes,
-                                          const std::filesystem::path& path,
-                                          const LoginCallback& login,
-                                          const AfterLoginCallback& afterLogin, OpenMode mode,
-                                          std::unique_ptr<crypto::SealKey> key) {
+Result PasswordFile::openLegacyBytes(std::string_view legacyBytes, std::string_view fileBytes,
+                                     const std::filesystem::path& path, const LoginCallback& login,
+                                     const AfterLoginCallback& afterLogin, OpenMode mode,
+                                     std::unique_ptr<crypto::SealKey> key) {
     if (legacyBytes.size() < kPasswordFileHeaderSize || legacyBytes.substr(0, 3) != "VRX")
-        return StoreResult::failure(Status::NotPasswordFile);
+        return Result::failure(Status::NotPasswordFile);
 
     std::vector<ArchiveEntry> entries;
     StagedLogin staged;
@@ -171,12 +168,12 @@ StoreResult PasswordFile::openLegacyBytes(std::string_view legacyBytes, std::str
     } catch (const StoreError& e) {
         return damaged(path, e.what());
     } catch (const std::bad_alloc&) {
-        return StoreResult::failure(Status::Failed, "Alloc Memory Error");
+        return Result::failure(Status::Failed, "Alloc Memory Error");
     }
 
     // A sealed file's owner signed in already: the key opened it.
     if (!key && (!login || !login(staged)))
-        return StoreResult::failure(Status::Cancelled);
+        return Result::failure(Status::Cancelled);
     try {
         for (auto& e : entries)
             if (e.data.empty())
@@ -184,7 +181,7 @@ StoreResult PasswordFile::openLegacyBytes(std::string_view legacyBytes, std::str
     } catch (const StoreError& e) {
         return damaged(path, e.what());
     } catch (const std::bad_alloc&) {
-        return StoreResult::failure(Status::Failed, "Alloc Memory Error");
+        return Result::failure(Status::Failed, "Alloc Memory Error");
     }
 
     if (mode == OpenMode::ReadOnly) {
@@ -197,14 +194,14 @@ StoreResult PasswordFile::openLegacyBytes(std::string_view legacyBytes, std::str
         currentUser_ = staged.userName;
         knownKeys_.clear();
         sealWith(std::move(key));
-        return StoreResult::success();
+        return Result::success();
     }
     // Only now does the file's content replace the Workspace.
     std::vector<EntryCache::FileId> ids;
     try {
         ids = unpackIntoWorkspace(*workspace_, entries);
     } catch (const std::exception& e) {
-        return StoreResult::failure(Status::Failed, e.what());
+        return Result::failure(Status::Failed, e.what());
     }
     cache_->adopt(std::move(entries), ids);
     readContent_.reset();
@@ -218,39 +215,35 @@ StoreResult PasswordFile::openLegacyBytes(std::string_view legacyBytes, std::str
     if (afterLogin)
         afterLogin();
     if (path.empty() || mode == OpenMode::CallerSaves)
-        return StoreResult::success();
-    StoreResult saved = SavePasswordFile(path);
+        return Result::success();
+    Result saved = SavePasswordFile(path);
     // The file is open even when this save failed; its message still has to be shown.
     saved.status = Status::Ok;
     return saved;
 }
 
-StoreResult PasswordFile::modeRefused(OpenMode mode) const {
+Result PasswordFile::modeRefused(OpenMode mode) const {
     // A file read into memory must never be saved from a Workspace holding another one.
     if ((mode == OpenMode::ReadOnly) != (workspace_ == nullptr))
-        return StoreResult::failure(Status::Failed, mode == OpenMode::ReadOnly
-                                                        ? "A file with a Workspace opens to save."
-                                                        : "No Workspace to open the file in.");
-    return StoreResult::success();
+        return Result::failure(Status::Failed, mode == OpenMode::ReadOnly
+                                                   ? "A file with a Workspace opens to save."
+                                                   : "No Workspace to open the file in.");
+    return Result::success();
 }
 
-StoreResult PasswordFile::SavePasswordFile() {
+Result PasswordFile::SavePasswordFile() {
     return SavePasswordFile(currentPath_);
 }
 
-StoreResult PasswordFile::SavePasswordFile(const std::filesystem::path& path) {
+Result PasswordFile::SavePasswordFile(const std::filesystem::path& path) {
     if (path.empty() || !workspace_)
-        return StoreResult::failure(Status::Failed, "No password file is open.");
+        return Result::failure(Status::Failed, "No password file is open.");
     const auto target = saveTargetOf(path);
     std::optional<FileLock> ownLock;
-    if (!holdsLockOn(target)) {
-        std::string why;
-        ownLock = FileLock::acquire(writersLockOf(target), kLockWait, &why);
-        if (!ownLock)
-            return StoreResult::failure(Status::Failed,
-                                        path.string() + " was not saved: " + why +
-                                            ". The change is kept here; the next save writes it.");
-    }
+    if (std::string why; !lockUnlessHeld(target, ownLock, why))
+        return Result::failure(Status::Failed,
+                               path.string() + " was not saved: " + why +
+                                   ". The change is kept here; the next save writes it.");
     std::string bytes;
     std::string notice;
     try {
@@ -258,8 +251,8 @@ StoreResult PasswordFile::SavePasswordFile(const std::filesystem::path& path) {
         struct stat st {};
         // Without its account record the file could never be opened again.
         if (::lstat((root / kUserRecordName).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            return StoreResult::failure(Status::Failed, "The Workspace holds no user.usr; " +
-                                                            path.string() + " was not written.");
+            return Result::failure(Status::Failed, "The Workspace holds no user.usr; " +
+                                                       path.string() + " was not written.");
         if (target == baseTarget_) {
             std::string disk;
             EntryCache::FileId diskId;
@@ -270,7 +263,7 @@ StoreResult PasswordFile::SavePasswordFile(const std::filesystem::path& path) {
         try {
             entries = cache_->collect(root);
         } catch (const StoreError&) {
-            return StoreResult::failure(Status::Failed, "Write Item into File Error");
+            return Result::failure(Status::Failed, "Write Item into File Error");
         }
         std::size_t estimate = 22;
         for (const auto* e : entries)
@@ -278,20 +271,20 @@ StoreResult PasswordFile::SavePasswordFile(const std::filesystem::path& path) {
         ArchiveWriter writer(kPasswordFileHeader, estimate);
         for (const auto* e : entries)
             if (!writer.add(*e))
-                return StoreResult::failure(Status::Failed, "Write Item into File Error");
+                return Result::failure(Status::Failed, "Write Item into File Error");
         const ArchiveEntry* user = nullptr;
         for (const auto* e : entries)
             if (e->name == kUserRecordName)
                 user = e;
         if (user == nullptr)
-            return StoreResult::failure(Status::Failed, "Write Item into File Error");
+            return Result::failure(Status::Failed, "Write Item into File Error");
         bytes = fileBytesOf(writer.finish(), sealKey_.get(), currentUser_, user->data);
     } catch (const std::bad_alloc&) {
-        return StoreResult::failure(Status::Failed, "Alloc Memory Error");
+        return Result::failure(Status::Failed, "Alloc Memory Error");
     } catch (const StoreError& e) {
-        return StoreResult::failure(Status::Failed, e.what());
+        return Result::failure(Status::Failed, e.what());
     } catch (const crypto::CryptError& e) {
-        return StoreResult::failure(Status::Failed, e.what());
+        return Result::failure(Status::Failed, e.what());
     }
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0 && old.st_nlink > 1)
@@ -300,34 +293,32 @@ StoreResult PasswordFile::SavePasswordFile(const std::filesystem::path& path) {
                   "replaces the file.";
     std::string error;
     if (!writeFileThroughLink(target, bytes, &error))
-        return StoreResult::failure(Status::Failed, error);
+        return Result::failure(Status::Failed, error);
     if (target == baseTarget_ || path == currentPath_) {
         struct stat now {};
         rememberBase(target, std::move(bytes),
                      ::stat(target.c_str(), &now) == 0 ? EntryCache::idOf(now)
                                                        : EntryCache::FileId{});
     }
-    StoreResult result = StoreResult::success();
+    Result result = Result::success();
     result.notice = std::move(notice);
     return result;
 }
 
-StoreResult PasswordFile::CreatePasswordFile(const std::string& userName,
-                                             std::string_view userRecord,
-                                             const std::filesystem::path& passwordDir,
-                                             const AfterLoginCallback& afterLogin,
-                                             std::unique_ptr<crypto::SealKey> sealKey) {
+Result PasswordFile::CreatePasswordFile(const std::string& userName, std::string_view userRecord,
+                                        const std::filesystem::path& passwordDir,
+                                        const AfterLoginCallback& afterLogin,
+                                        std::unique_ptr<crypto::SealKey> sealKey) {
     if (const auto why = nameProblem(userName); !why.empty())
-        return StoreResult::failure(Status::Failed, "The user name \"" + userName +
-                                                        "\" cannot name a password file: " + why +
-                                                        ".");
+        return Result::failure(Status::Failed, "The user name \"" + userName +
+                                                   "\" cannot name a password file: " + why + ".");
     if (!workspace_)
-        return StoreResult::failure(Status::Failed, "No Workspace to create the file in.");
+        return Result::failure(Status::Failed, "No Workspace to create the file in.");
     std::error_code ec;
     std::filesystem::create_directories(passwordDir, ec);
     if (ec || !std::filesystem::is_directory(passwordDir))
-        return StoreResult::failure(Status::Failed, "Cannot create the directory " +
-                                                        passwordDir.string() + ": " + ec.message());
+        return Result::failure(Status::Failed, "Cannot create the directory " +
+                                                   passwordDir.string() + ": " + ec.message());
     const auto path = passwordDir / (userName + ".vrx");
 
     std::vector<ArchiveEntry> entries(1);
@@ -340,18 +331,18 @@ StoreResult PasswordFile::CreatePasswordFile(const std::string& userName,
         compressEntry(user);
         ArchiveWriter writer(kPasswordFileHeader, user.compressed.size() + 128);
         if (!writer.add(user))
-            return StoreResult::failure(Status::Failed, "Write Item into File Error");
+            return Result::failure(Status::Failed, "Write Item into File Error");
         std::string error;
         std::string bytes = fileBytesOf(writer.finish(), sealKey.get(), userName, userRecord);
         if (!writeFileAtomically(path, bytes, &error))
-            return StoreResult::failure(Status::Failed, error);
+            return Result::failure(Status::Failed, error);
         ids = unpackIntoWorkspace(*workspace_, entries);
         struct stat st {};
         forgetBase();
         rememberBase(saveTargetOf(path), std::move(bytes),
                      ::stat(path.c_str(), &st) == 0 ? EntryCache::idOf(st) : EntryCache::FileId{});
     } catch (const std::exception& e) {
-        return StoreResult::failure(Status::Failed, e.what());
+        return Result::failure(Status::Failed, e.what());
     }
     cache_->adopt(std::move(entries), ids);
     currentPath_ = path;
@@ -360,7 +351,7 @@ StoreResult PasswordFile::CreatePasswordFile(const std::string& userName,
     sealWith(std::move(sealKey));
     if (afterLogin)
         afterLogin();
-    return StoreResult::success();
+    return Result::success();
 }
 
 void PasswordFile::sealWith(std::unique_ptr<crypto::SealKey> key) {

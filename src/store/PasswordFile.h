@@ -3,7 +3,7 @@
 #include "common/FileLock.h"
 #include "crypto/SealKey.h"
 #include "store/EntryCache.h"
-#include "store/StoreResult.h"
+#include "store/Result.h"
 
 #include <chrono>
 #include <filesystem>
@@ -74,16 +74,15 @@ public:
     // `login` accepted; then `afterLogin` runs and the file is saved once. On any failure or
     // a cancelled log-in the previous Workspace and state stay, and the file is not written.
     // A ReadOnly open puts the content into readContent() instead and nothing else.
-    StoreResult OpenPasswordFile(const std::filesystem::path& path, const LoginCallback& login,
-                                 const AfterLoginCallback& afterLogin = {},
-                                 OpenMode mode = OpenMode::Save);
+    Result OpenPasswordFile(const std::filesystem::path& path, const LoginCallback& login,
+                            const AfterLoginCallback& afterLogin = {},
+                            OpenMode mode = OpenMode::Save);
 
     // The same from the file's bytes (for the fuzzer and tests). `path` becomes the current
     // file path and is saved to, unless it is empty.
-    StoreResult openPasswordBytes(std::string_view fileBytes, const std::filesystem::path& path,
-                                  const LoginCallback& login,
-                                  const AfterLoginCallback& afterLogin = {},
-                                  OpenMode mode = OpenMode::Save);
+    Result openPasswordBytes(std::string_view fileBytes, const std::filesystem::path& path,
+                             const LoginCallback& login, const AfterLoginCallback& afterLogin = {},
+                             OpenMode mode = OpenMode::Save);
 
     // Packs the whole Workspace and replaces the file at `path` atomically. On failure the
     // previous file stays byte for byte and the result carries the message to show.
@@ -93,18 +92,18 @@ public:
     // entry by entry (see mergeEntries); the result's notice says what was merged. A symlink
     // is followed and its target replaced, which keeps its mode; a target with other hard
     // links is named in the notice.
-    StoreResult SavePasswordFile(const std::filesystem::path& path);
+    Result SavePasswordFile(const std::filesystem::path& path);
     // Saves to the current file path.
-    StoreResult SavePasswordFile();
+    Result SavePasswordFile();
 
     // Makes {passwordDir}/{userName}.vrx holding the one entry user.usr (the encrypted
     // account record `userRecord`), creating passwordDir when missing, and opens it: the
     // Workspace then holds user.usr alone and the state names the new file and its owner;
     // `afterLogin` runs last. With `sealKey` the file is sealed from its first byte on.
-    StoreResult CreatePasswordFile(const std::string& userName, std::string_view userRecord,
-                                   const std::filesystem::path& passwordDir,
-                                   const AfterLoginCallback& afterLogin = {},
-                                   std::unique_ptr<crypto::SealKey> sealKey = {});
+    Result CreatePasswordFile(const std::string& userName, std::string_view userRecord,
+                              const std::filesystem::path& passwordDir,
+                              const AfterLoginCallback& afterLogin = {},
+                              std::unique_ptr<crypto::SealKey> sealKey = {});
 
     // Whether saves write the sealed form. A sealed file keeps the key it was opened or
     // created with (never the password), so a save needs only a fresh nonce.
@@ -117,8 +116,7 @@ public:
 
     // Takes the writers' lock of `path` and keeps it until releaseLock() (a command that
     // reads, changes and saves holds it throughout); saves of that file use it meanwhile.
-    StoreResult holdLock(const std::filesystem::path& path,
-                         std::chrono::milliseconds wait = kLockWait);
+    Result holdLock(const std::filesystem::path& path, std::chrono::milliseconds wait = kLockWait);
     void releaseLock();
 
     // True when the open file on disk is no longer what this program read or wrote last
@@ -128,7 +126,7 @@ public:
 
     // Takes another writer's changes into the Workspace as a save would, without writing the
     // file; the notice says what was merged. For an idle program that noticed changedOnDisk().
-    StoreResult refreshFromDisk();
+    Result refreshFromDisk();
 
     // How long a save waits for another writer to finish.
     static constexpr std::chrono::milliseconds kLockWait{10'000};
@@ -144,26 +142,30 @@ public:
     void close();
 
 private:
-    StoreResult modeRefused(OpenMode mode) const;
-    StoreResult openSealedBytes(std::string_view fileBytes, const std::filesystem::path& path,
-                                const LoginCallback& login, const AfterLoginCallback& afterLogin,
-                                OpenMode mode);
+    Result modeRefused(OpenMode mode) const;
+    Result openSealedBytes(std::string_view fileBytes, const std::filesystem::path& path,
+                           const LoginCallback& login, const AfterLoginCallback& afterLogin,
+                           OpenMode mode);
     // Opens legacy bytes; with `key` they came out of the sealed `fileBytes` whose owner has
     // signed in already.
-    StoreResult openLegacyBytes(std::string_view legacyBytes, std::string_view fileBytes,
-                                const std::filesystem::path& path, const LoginCallback& login,
-                                const AfterLoginCallback& afterLogin, OpenMode mode,
-                                std::unique_ptr<crypto::SealKey> key);
+    Result openLegacyBytes(std::string_view legacyBytes, std::string_view fileBytes,
+                           const std::filesystem::path& path, const LoginCallback& login,
+                           const AfterLoginCallback& afterLogin, OpenMode mode,
+                           std::unique_ptr<crypto::SealKey> key);
     // The bytes to write for the legacy file `legacy`: itself, or sealed under `key`.
     std::string fileBytesOf(std::string legacy, const crypto::SealKey* key, std::string_view owner,
                             std::string_view userRecord);
 
     bool holdsLockOn(const std::filesystem::path& target) const;
+    // Takes the writers' lock on `target` into `lock` for one operation unless this object
+    // holds it already; false, with `why`, when another writer keeps it.
+    bool lockUnlessHeld(const std::filesystem::path& target, std::optional<FileLock>& lock,
+                        std::string& why) const;
     // Reads the file at `target` and, when it is not what was loaded, merges its changes into
     // the Workspace; `disk` gets the bytes read (empty when the file is gone), `diskId` the
     // identity of the file they came from.
-    StoreResult takeInDiskChanges(const std::filesystem::path& target, std::string& notice,
-                                  std::string& disk, EntryCache::FileId& diskId);
+    Result takeInDiskChanges(const std::filesystem::path& target, std::string& notice,
+                             std::string& disk, EntryCache::FileId& diskId);
     void rememberBase(const std::filesystem::path& target, std::string bytes,
                       const EntryCache::FileId& id);
     // The legacy form of file bytes as this program or another writer left them: sealed

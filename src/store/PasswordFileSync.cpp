@@ -20,7 +20,7 @@
 namespace vrx::store {
 
 namespace fs = std::filesystem;
-using Status = StoreResult::Status;
+using Status = Result::Status;
 
 namespace {
 
@@ -127,19 +127,26 @@ bool PasswordFile::holdsLockOn(const fs::path& target) const {
     return heldLock_ && heldLockTarget_ == target;
 }
 
-StoreResult PasswordFile::holdLock(const fs::path& path, std::chrono::milliseconds wait) {
+bool PasswordFile::lockUnlessHeld(const fs::path& target, std::optional<FileLock>& lock,
+                                  std::string& why) const {
+    if (holdsLockOn(target))
+        return true;
+    lock = FileLock::acquire(writersLockOf(target), kLockWait, &why);
+    return lock.has_value();
+}
+
+Result PasswordFile::holdLock(const fs::path& path, std::chrono::milliseconds wait) {
     const auto target = saveTargetOf(path);
     if (holdsLockOn(target))
-        return StoreResult::success();
+        return Result::success();
     releaseLock();
     std::string why;
     auto lock = FileLock::acquire(writersLockOf(target), wait, &why);
     if (!lock)
-        return StoreResult::failure(Status::Failed,
-                                    "Cannot change " + path.string() + ": " + why + ".");
+        return Result::failure(Status::Failed, "Cannot change " + path.string() + ": " + why + ".");
     heldLock_ = std::move(lock);
     heldLockTarget_ = target;
-    return StoreResult::success();
+    return Result::success();
 }
 
 void PasswordFile::releaseLock() {
@@ -199,8 +206,8 @@ bool PasswordFile::changedOnDisk() const {
     return false;
 }
 
-StoreResult PasswordFile::takeInDiskChanges(const fs::path& target, std::string& notice,
-                                            std::string& disk, EntryCache::FileId& diskId) {
+Result PasswordFile::takeInDiskChanges(const fs::path& target, std::string& notice,
+                                       std::string& disk, EntryCache::FileId& diskId) {
     struct stat st {};
     const auto checkedAt = EntryCache::clockNs();
     diskId = {};
@@ -208,26 +215,26 @@ StoreResult PasswordFile::takeInDiskChanges(const fs::path& target, std::string&
         disk.clear();
         if (errno == ENOENT) {
             notice = target.string() + " had been removed or renamed elsewhere.";
-            return StoreResult::success();
+            return Result::success();
         }
-        return StoreResult::failure(Status::Failed,
-                                    "Cannot read " + target.string() + ": " + std::strerror(errno));
+        return Result::failure(Status::Failed,
+                               "Cannot read " + target.string() + ": " + std::strerror(errno));
     }
     diskId = EntryCache::idOf(st);
     if (disk == baseBytes_) {
         baseId_ = diskId;
         baseCheckedAtNs_ = checkedAt;
-        return StoreResult::success();
+        return Result::success();
     }
     EntryMap base, theirs, ours;
     try {
         base = entryMapOf(legacyBytesOf(baseBytes_));
         theirs = entryMapOf(legacyBytesOf(disk));
     } catch (const StoreError& e) {
-        return StoreResult::failure(Status::Failed,
-                                    "Another program replaced " + target.string() +
-                                        " with a file this program cannot read (" + e.what() +
-                                        "); it was not saved, so that neither is lost.");
+        return Result::failure(Status::Failed, "Another program replaced " + target.string() +
+                                                   " with a file this program cannot read (" +
+                                                   e.what() +
+                                                   "); it was not saved, so that neither is lost.");
     }
     const auto root = workspace_->root();
     for (const auto* e : cache_->collect(root))
@@ -260,33 +267,28 @@ StoreResult PasswordFile::takeInDiskChanges(const fs::path& target, std::string&
     const auto merged = mergeEntries(base, theirs, ours, hooks);
     applyToWorkspace(root, ours, merged.entries);
     notice = merged.report.text();
-    return StoreResult::success();
+    return Result::success();
 }
 
-StoreResult PasswordFile::refreshFromDisk() {
+Result PasswordFile::refreshFromDisk() {
     if (baseTarget_.empty())
-        return StoreResult::success();
+        return Result::success();
     const auto target = baseTarget_;
     std::optional<FileLock> ownLock;
-    if (!holdsLockOn(target)) {
-        std::string why;
-        ownLock = FileLock::acquire(writersLockOf(target), kLockWait, &why);
-        if (!ownLock)
-            return StoreResult::failure(Status::Failed,
-                                        "Cannot read " + target.string() + ": " + why + ".");
-    }
+    if (std::string why; !lockUnlessHeld(target, ownLock, why))
+        return Result::failure(Status::Failed, "Cannot read " + target.string() + ": " + why + ".");
     std::string notice, disk;
     EntryCache::FileId diskId;
     try {
         if (auto taken = takeInDiskChanges(target, notice, disk, diskId); !taken.ok())
             return taken;
     } catch (const StoreError& e) {
-        return StoreResult::failure(Status::Failed, e.what());
+        return Result::failure(Status::Failed, e.what());
     }
     // The Workspace now holds what is on disk (and any change of its own not yet saved).
     if (!disk.empty())
         rememberBase(target, std::move(disk), diskId);
-    StoreResult result = StoreResult::success();
+    Result result = Result::success();
     result.notice = std::move(notice);
     return result;
 }

@@ -39,7 +39,6 @@ TEST_F(BackupTest, OneCopyPerUserAndDayHoldingTheLatest) {
     const std::string target = (tmp / "Saved/anna-Dec-04-2026.vrx").string();
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.message, "Backup password file to " + target + " successfully!");
-    EXPECT_EQ(r.caption, "Information");
 
     writeFile(file, "VRX second");
     EXPECT_TRUE(BackupPasswordFile(file, "anna", settings, defaultDir, day + 3600).ok());
@@ -53,7 +52,7 @@ TEST_F(BackupTest, ReportsNoOpenFileAndFailedCopies) {
     const auto none = BackupPasswordFile("", "", settings, defaultDir);
     EXPECT_FALSE(none.ok());
     EXPECT_EQ(none.message, "Please open Vaultrix and sign in!");
-    EXPECT_EQ(none.caption, "No user logined");
+    EXPECT_EQ(none.reason, Result::Reason::NotSignedIn);
 
     writeFile(tmp / "blocker", "a file, not a directory");
     settings.writeString("Setting", "BackupPath", (tmp / "blocker").string());
@@ -61,7 +60,6 @@ TEST_F(BackupTest, ReportsNoOpenFileAndFailedCopies) {
     EXPECT_FALSE(failed.ok());
     EXPECT_EQ(failed.message,
               "failed to backup password file to " + (tmp / "blocker").string() + "/!");
-    EXPECT_EQ(failed.caption, "Information");
 
     settings.writeString("Setting", "BackupPath", (tmp / "Saved").string());
     EXPECT_FALSE(BackupPasswordFile(file, "../escape", settings, defaultDir).ok());

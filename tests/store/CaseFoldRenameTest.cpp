@@ -38,18 +38,18 @@ TEST(CaseFoldRename, ACaseOnlyRenameKeepsTheItem) {
     vrx::crypto::RecordCipher cipher;
     const auto group = tmp / "Web";
     fs::create_directory(group);
-    ASSERT_TRUE(AddItem(cipher, group, form("Example")).done());
+    ASSERT_TRUE(AddItem(cipher, group, form("Example")).ok());
     ASSERT_TRUE(fs::exists(group / "EXAMPLE.itm")) << "names here tell letter cases apart";
 
     const auto renamed = ModifyItem(cipher, group / "Example.itm", form("EXAMPLE", "<Password>"));
-    ASSERT_TRUE(renamed.done()) << renamed.message;
+    ASSERT_TRUE(renamed.ok()) << renamed.message;
     EXPECT_EQ(names(group), std::vector<std::string>{"EXAMPLE.itm"});
     const auto f = ReadItem(cipher, group / "EXAMPLE.itm");
     EXPECT_EQ(f.title, "EXAMPLE");
     EXPECT_EQ(f.password, "pw");
     EXPECT_EQ(f.autoFill, "<Password>");
 
-    ASSERT_TRUE(ModifyItem(cipher, group / "EXAMPLE.itm", form("Other")).done());
+    ASSERT_TRUE(ModifyItem(cipher, group / "EXAMPLE.itm", form("Other")).ok());
     EXPECT_EQ(names(group), std::vector<std::string>{"Other.itm"});
 }
 

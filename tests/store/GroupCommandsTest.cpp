@@ -32,20 +32,20 @@ protected:
 
 TEST_F(StoreCommandsTest, CreateGroupMakesMarkedDirectory) {
     const auto r = CreateGroup(ws / "Bank", "Cards");
-    ASSERT_TRUE(r.done());
+    ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.path, ws / "Bank" / "Cards");
     EXPECT_TRUE(fs::is_regular_file(ws / "Bank" / "Cards" / "tmp.tmp"));
     // "Temp" is an ordinary group name: staging lies outside the Workspace.
-    EXPECT_TRUE(CreateGroup(ws, "Temp").done());
+    EXPECT_TRUE(CreateGroup(ws, "Temp").ok());
 }
 
 TEST_F(StoreCommandsTest, CreateGroupRefusesTakenAndUnportableNames) {
     for (const char* name : {"bank", "BANK", "Top.itm", "", ".", "..", "a/b", "a\\b", "a:b", "a*",
                              "a?", "a\"", "a<", "a>", "a|", "tab\there", "dot.", "blank "}) {
         const auto r = CreateGroup(ws, name);
-        EXPECT_EQ(r.status, CommandOutcome::Status::Refused) << name;
+        EXPECT_EQ(r.status, Result::Status::Refused) << name;
         EXPECT_EQ(r.message, "The Group Name has existed or The Group Name is invalid!");
-        EXPECT_EQ(r.caption, "Create Group Failed");
+        EXPECT_EQ(r.reason, Result::Reason::NameTaken);
     }
     EXPECT_FALSE(fs::exists(ws / "dot."));
 }
@@ -53,18 +53,17 @@ TEST_F(StoreCommandsTest, CreateGroupRefusesTakenAndUnportableNames) {
 TEST_F(StoreCommandsTest, RenameGroup) {
     // Its own name, in any letter case, counts as taken.
     for (const char* name : {"Mail", "MAIL", "Home.itm", "x/y"})
-        EXPECT_EQ(RenameGroup(ws / "Bank" / "Mail", name).status, CommandOutcome::Status::Refused)
-            << name;
+        EXPECT_EQ(RenameGroup(ws / "Bank" / "Mail", name).status, Result::Status::Refused) << name;
     const auto r = RenameGroup(ws / "Bank" / "Mail", "Post");
-    ASSERT_TRUE(r.done());
+    ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.path, ws / "Bank" / "Post");
     EXPECT_TRUE(fs::exists(ws / "Bank" / "Post" / "Home.itm"));
     EXPECT_FALSE(fs::exists(ws / "Bank" / "Mail"));
 
     const auto gone = RenameGroup(ws / "Bank" / "Missing", "Other");
-    EXPECT_EQ(gone.status, CommandOutcome::Status::Failed);
+    EXPECT_EQ(gone.status, Result::Status::Failed);
     EXPECT_EQ(gone.message, "Rename Group Error!");
-    EXPECT_EQ(gone.caption, "Vaultrix");
+    EXPECT_EQ(gone.reason, Result::Reason::None);
 }
 
 TEST_F(StoreCommandsTest, DeleteQuestionsShowTheNameUpperCased) {
@@ -75,16 +74,16 @@ TEST_F(StoreCommandsTest, DeleteQuestionsShowTheNameUpperCased) {
 }
 
 TEST_F(StoreCommandsTest, DeleteNodeRemovesGroupOrItemButNeverTheRoot) {
-    EXPECT_TRUE(DeleteNode(ws, ws / "Bank" / "Mail" / "Home.itm").done());
+    EXPECT_TRUE(DeleteNode(ws, ws / "Bank" / "Mail" / "Home.itm").ok());
     EXPECT_FALSE(fs::exists(ws / "Bank" / "Mail" / "Home.itm"));
     EXPECT_TRUE(fs::exists(ws / "Bank" / "Home.itm"));
-    EXPECT_TRUE(DeleteNode(ws, ws / "Bank").done());
+    EXPECT_TRUE(DeleteNode(ws, ws / "Bank").ok());
     EXPECT_FALSE(fs::exists(ws / "Bank"));
-    EXPECT_FALSE(DeleteNode(ws, ws).done());
-    EXPECT_FALSE(DeleteNode(ws, ws / ".").done());
-    EXPECT_FALSE(DeleteNode(ws, {}).done());
+    EXPECT_FALSE(DeleteNode(ws, ws).ok());
+    EXPECT_FALSE(DeleteNode(ws, ws / ".").ok());
+    EXPECT_FALSE(DeleteNode(ws, {}).ok());
     writeFile(dir / "outside.itm", "x");
-    EXPECT_FALSE(DeleteNode(ws, ws / ".." / "outside.itm").done());
+    EXPECT_FALSE(DeleteNode(ws, ws / ".." / "outside.itm").ok());
     EXPECT_TRUE(fs::exists(dir / "outside.itm"));
     EXPECT_TRUE(fs::exists(ws / "user.usr"));
 }
@@ -94,7 +93,7 @@ TEST_F(StoreCommandsTest, DeleteAllKeepsOnlyTheAccountRecord) {
     TempDir outside;
     writeFile(outside / "keep.txt", "x");
     fs::create_directory_symlink(outside.path(), ws / "link");
-    ASSERT_TRUE(DeleteAll(ws).done());
+    ASSERT_TRUE(DeleteAll(ws).ok());
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(ws))
         left.push_back(e.path().filename().string());

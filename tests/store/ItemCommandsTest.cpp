@@ -8,7 +8,7 @@
 
 namespace fs = std::filesystem;
 using namespace vrx::store;
-using Status = CommandOutcome::Status;
+using Status = Result::Status;
 
 namespace {
 
@@ -25,8 +25,8 @@ class ItemCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(ws / "Bank" / "Mail");
-        ASSERT_TRUE(AddItem(cipher, ws / "Bank", form("Home")).done());
-        ASSERT_TRUE(AddItem(cipher, ws / "Bank", form("Work")).done());
+        ASSERT_TRUE(AddItem(cipher, ws / "Bank", form("Home")).ok());
+        ASSERT_TRUE(AddItem(cipher, ws / "Bank", form("Work")).ok());
     }
     std::vector<std::string> names(const fs::path& dir) {
         std::vector<std::string> out;
@@ -79,7 +79,8 @@ TEST(ItemForm, ChecksRunInOrder) {
          "The Item Comments are too long (at most 999 characters)!"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CheckItemForm(c.form), c.message) << c.form.title << "/" << c.form.userName;
+        EXPECT_EQ(CheckItemForm(c.form).message, c.message)
+            << c.form.title << "/" << c.form.userName;
 }
 
 TEST_F(ItemCommandsTest, TargetGroupOfTheSelection) {
@@ -91,7 +92,7 @@ TEST_F(ItemCommandsTest, TargetGroupOfTheSelection) {
 
 TEST_F(ItemCommandsTest, AddWritesTheItemIntoTheGroup) {
     const auto r = AddItem(cipher, ws / "Bank" / "Mail", form("a.b", "bob", "(pass*"));
-    ASSERT_TRUE(r.done()) << r.message;
+    ASSERT_TRUE(r.ok()) << r.message;
     EXPECT_EQ(r.path, ws / "Bank" / "Mail" / "a.b.itm");
     const auto f = ReadItem(cipher, r.path, ItemReadOptions::editor());
     EXPECT_EQ(f.title, "a.b");
@@ -108,26 +109,26 @@ TEST_F(ItemCommandsTest, AddRefusesFieldErrorsTakenAndInvalidTitles) {
     auto r = AddItem(cipher, ws / "Bank", bad);
     EXPECT_EQ(r.status, Status::Refused);
     EXPECT_EQ(r.message, "The two passwords that you entered do not match!");
-    EXPECT_EQ(r.caption, "Vaultrix");
+    EXPECT_EQ(r.reason, Result::Reason::None);
 
     for (const char* title : {"home", "HOME", "a/b", "a:b", "x?", "end."}) {
         r = AddItem(cipher, ws / "Bank", form(title));
         EXPECT_EQ(r.status, Status::Refused) << title;
         EXPECT_EQ(r.message, "The Item has existed or The Item Title is invalid!") << title;
-        EXPECT_EQ(r.caption, "Add new password item failed") << title;
+        EXPECT_EQ(r.reason, Result::Reason::NameTaken) << title;
     }
     EXPECT_EQ(names(ws / "Bank"), (std::vector<std::string>{"Home.itm", "Mail", "Work.itm"}));
     // The same title is free in another group.
-    EXPECT_TRUE(AddItem(cipher, ws, form("Home")).done());
+    EXPECT_TRUE(AddItem(cipher, ws, form("Home")).ok());
 }
 
 TEST_F(ItemCommandsTest, ModifyMayChangeOnlyTheLetterCase) {
     const auto r = ModifyItem(cipher, ws / "Bank" / "Home.itm", form("HOME", "new user"));
-    ASSERT_TRUE(r.done()) << r.message;
+    ASSERT_TRUE(r.ok()) << r.message;
     EXPECT_EQ(names(ws / "Bank"), (std::vector<std::string>{"HOME.itm", "Mail", "Work.itm"}));
     EXPECT_EQ(ReadItem(cipher, r.path).userName, "new user");
     // Unchanged title: rewritten in place.
-    ASSERT_TRUE(ModifyItem(cipher, r.path, form("HOME", "third")).done());
+    ASSERT_TRUE(ModifyItem(cipher, r.path, form("HOME", "third")).ok());
     EXPECT_EQ(ReadItem(cipher, r.path).userName, "third");
 }
 
@@ -142,7 +143,7 @@ TEST_F(ItemCommandsTest, ModifyToAnotherItemsTitleChangesNothing) {
 
 TEST_F(ItemCommandsTest, ModifyToANewTitleMovesTheItem) {
     const auto r = ModifyItem(cipher, ws / "Bank" / "Home.itm", form("Cottage", "ann", "new"));
-    ASSERT_TRUE(r.done());
+    ASSERT_TRUE(r.ok());
     EXPECT_EQ(names(ws / "Bank"), (std::vector<std::string>{"Cottage.itm", "Mail", "Work.itm"}));
     EXPECT_EQ(ReadItem(cipher, r.path).password, "new");
 }

@@ -22,7 +22,7 @@ using vrx::crypto::RecordCipher;
 using vrx::test::readFile;
 using vrx::test::TempDir;
 using vrx::test::writeFile;
-using Status = StoreResult::Status;
+using Status = Result::Status;
 
 namespace {
 

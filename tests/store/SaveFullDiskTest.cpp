@@ -94,7 +94,7 @@ void failedSaveThenGoodSave(PasswordFile& pf, const Workspace& ws, const std::st
     {
         const auto trouble = failing();
         const auto r = pf.SavePasswordFile();
-        EXPECT_EQ(r.status, StoreResult::Status::Failed);
+        EXPECT_EQ(r.status, Result::Status::Failed);
         EXPECT_FALSE(r.message.empty());
     }
     EXPECT_EQ(readFile(path), before);

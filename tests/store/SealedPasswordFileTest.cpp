@@ -20,7 +20,7 @@ using vrx::crypto::SealKey;
 using vrx::test::readFile;
 using vrx::test::TempDir;
 using vrx::test::writeFile;
-using Status = StoreResult::Status;
+using Status = Result::Status;
 
 namespace {
 
@@ -64,7 +64,7 @@ protected:
         TempDir dir;
         Workspace ws{dir / "run"};
         PasswordFile pf;
-        StoreResult result;
+        Result result;
         StagedLogin seen;
         Second(RecordCipher& cipher) : pf(ws, cipher) {}
     };
