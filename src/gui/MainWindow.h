@@ -68,6 +68,9 @@ public:
 
     // ---- State shared with the other parts ----
     OpenFileState& state() { return state_; }
+    // The open password file and its signed-in owner, as the file keeps them; empty when none.
+    std::filesystem::path currentFile() const;
+    std::string currentUser() const;
     const AppPaths& paths() const { return paths_; }
     IniFile& settings() { return settings_; }
     ModalQuestions& questions() { return questions_; }

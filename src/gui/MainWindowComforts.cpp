@@ -184,7 +184,7 @@ void MainWindow::forgetSecrets() {
 }
 
 void MainWindow::autoLockNow() {
-    if (state_.locked || state_.currentUser.empty())
+    if (state_.locked || currentUser().empty())
         return;
     // A dialog may hold what the user typed; the lock is asked for again later.
     if (QApplication::activeModalWidget() != nullptr)

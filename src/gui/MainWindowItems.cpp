@@ -352,7 +352,7 @@ void MainWindow::findItem(const std::string& title) {
 void MainWindow::backupPasswordFile() {
     store::Result r;
     if (!guarded([&] {
-            r = store::BackupPasswordFile(state_.currentFile, state_.currentUser, settings_,
+            r = store::BackupPasswordFile(currentFile(), currentUser(), settings_,
                                           paths_.defaultBackupDir());
         }))
         return;

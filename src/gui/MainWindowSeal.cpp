@@ -55,7 +55,7 @@ void MainWindow::sealOpenFile() {
     if (file_ == nullptr || !file_->isOpen() || file_->isSealed() || workspace_ == nullptr)
         return;
     // The key comes from the password itself, which is not kept; so it is asked again.
-    const auto user = state_.currentUser;
+    const auto user = currentUser();
     const auto dir = workspace_->root();
     std::unique_ptr<crypto::SealKey> key;
     const bool ok = runLogin(

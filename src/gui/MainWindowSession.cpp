@@ -80,11 +80,17 @@ void MainWindow::reopenLastFile() {
     openPasswordFile(path);
 }
 
+std::filesystem::path MainWindow::currentFile() const {
+    return file_ ? file_->currentPath() : std::filesystem::path();
+}
+
+std::string MainWindow::currentUser() const {
+    return file_ ? file_->currentUser() : std::string();
+}
+
 void MainWindow::syncState() {
     if (file_ == nullptr)
         return;
-    state_.currentFile = file_->currentPath();
-    state_.currentUser = file_->currentUser();
     updateSealOffer();
 }
 
@@ -113,12 +119,12 @@ bool MainWindow::runLogin(const std::string& userName,
 
 void MainWindow::recordLogin() {
     syncState();
-    const auto summary = accounts::RecordLogin(*cipher_, workspace_->root(), state_.currentUser,
-                                               state_.currentFile.string(), *book_);
+    const auto summary = accounts::RecordLogin(*cipher_, workspace_->root(), currentUser(),
+                                               currentFile().string(), *book_);
     state_.locked = false;
-    currentUser_->setText(qs(state_.currentUser));
+    currentUser_->setText(qs(currentUser()));
     lastLogin_->setText(qs(summary.previousLoginTime));
-    userList_->AddToHistory(state_.currentUser);
+    userList_->AddToHistory(currentUser());
     IniFile profile(paths_.profileFile());
     userList_->SaveHistory(profile);
     failedLogin_->setText(qs(summary.failedLogins));
@@ -210,9 +216,9 @@ void MainWindow::addUser() {
 }
 
 bool MainWindow::reauthenticate() {
-    if (state_.currentUser.empty() || workspace_ == nullptr)
+    if (currentUser().empty() || workspace_ == nullptr)
         return false;
-    const auto user = state_.currentUser;
+    const auto user = currentUser();
     const auto dir = workspace_->root();
     const bool ok = runLogin(
         user,
@@ -232,7 +238,7 @@ bool MainWindow::reauthenticate() {
 }
 
 void MainWindow::changePassword() {
-    if (state_.currentUser.empty())
+    if (currentUser().empty())
         return;
     if (!reauthenticate())
         return;
@@ -259,14 +265,14 @@ void MainWindow::changePassword() {
 }
 
 void MainWindow::chooseUser(const std::string& name) {
-    if (name == state_.currentUser)
+    if (name == currentUser())
         return;
     const auto path = book_->successPath(name);
     if (!path.empty())
         openPasswordFile(path);
     // The list goes on showing who is signed in when the chosen user did not sign in.
-    if (!state_.currentUser.empty() && state_.currentUser != name)
-        userList_->selectName(state_.currentUser);
+    if (!currentUser().empty() && currentUser() != name)
+        userList_->selectName(currentUser());
 }
 
 } // namespace vrx::app

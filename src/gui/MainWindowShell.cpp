@@ -40,6 +40,7 @@ struct MainWindow::ShellParts final : AutoFillHost {
             w.activateWindow();
         }
     }
+    bool signedIn() override { return !w.currentUser().empty(); }
     bool reauthenticate() override { return w.reauthenticate(); }
     void lockToTray() override { w.LockToTray(); }
     void removeTrayIcon() override { tray->remove(); }
@@ -141,7 +142,7 @@ void MainWindow::HideToTray() {
 void MainWindow::RestoreFromTray(RestoreVia via) {
     initShell();
     auto& s = *shell_;
-    if (state_.locked && !state_.currentUser.empty()) {
+    if (state_.locked && !currentUser().empty()) {
         s.tray->remove();
         if (reauthenticate()) {
             s.showWindow();
@@ -186,8 +187,7 @@ void MainWindow::runExitActions() {
     exitActionsDone_ = true;
     // The popup menus are Qt children of the window and go with it.
     clipboard_->clearIfOurs();
-    store::AutoBackupOnExit(state_.currentFile, state_.currentUser, settings_,
-                            paths_.defaultBackupDir());
+    store::AutoBackupOnExit(currentFile(), currentUser(), settings_, paths_.defaultBackupDir());
     if (Settings(paths_).clearClip()) {
         // Whatever it holds, also another program's content.
         if (QClipboard* clipboard = QGuiApplication::clipboard())

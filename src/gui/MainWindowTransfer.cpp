@@ -29,7 +29,7 @@ void MainWindow::importEntries() {
 void MainWindow::exportEntries() {
     if (file_ == nullptr || !file_->isOpen() || workspace_ == nullptr)
         return;
-    guarded([&] { ExportFlow(questions_, *cipher_, workspace_->root(), state_.currentUser); });
+    guarded([&] { ExportFlow(questions_, *cipher_, workspace_->root(), currentUser()); });
 }
 
 } // namespace vrx::app

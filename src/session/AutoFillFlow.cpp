@@ -80,7 +80,7 @@ AutoFillFlow::Outcome AutoFillFlow::onHotKey() {
     const std::string targetTitle = windows.windowText(target).substr(0, 1023);
     host_.bringToFront();
 
-    if (state_.currentUser.empty()) {
+    if (!host_.signedIn()) {
         questions_.tell(kNotSignedIn, kNotSignedInCaption);
         windows.setForegroundWindow(target);
         return Outcome::NotSignedIn;

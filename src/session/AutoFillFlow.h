@@ -21,6 +21,8 @@ public:
     // The main window, to recognise it in front.
     virtual platform::WindowHandle mainWindow() = 0;
     virtual void bringToFront() = 0;
+    // Whether someone is signed in to an open password file.
+    virtual bool signedIn() = 0;
     // Reauthenticate: the log-in dialog for the signed-in user; on OK the locked flag is clear.
     virtual bool reauthenticate() = 0;
     virtual void lockToTray() = 0;

@@ -29,10 +29,12 @@ public:
     crypto::RecordCipher cipher;
     std::vector<std::string> calls;
     bool unlockAnswer = true;
+    bool signedInAnswer = true;
     std::function<void()> duringUnlock;
 
     platform::WindowHandle mainWindow() override { return kMain; }
     void bringToFront() override { calls.push_back("front"); }
+    bool signedIn() override { return signedInAnswer; }
     bool reauthenticate() override {
         calls.push_back("reauthenticate");
         if (duringUnlock)
@@ -73,8 +75,6 @@ protected:
     void SetUp() override {
         char tmpl[] = "/tmp/vrx-autofill-XXXXXX";
         state.workspace = ::mkdtemp(tmpl);
-        state.currentUser = "anna";
-        state.currentFile = state.workspace.parent_path() / "anna.vrx";
         fs::create_directories(state.workspace / "Mail");
         store::WriteItem(host.cipher, state.workspace / "Mail",
                          {"gmail", "anna@example.org", "s3cret", "<UserName><TAB><Password><Enter>",
@@ -140,7 +140,7 @@ TEST_F(AutoFillFlowTest, PressIsIgnoredWithNothingOrTheMainWindowInFront) {
 }
 
 TEST_F(AutoFillFlowTest, NobodySignedInIsToldAndTheTargetGetsTheFocusBack) {
-    state.currentUser.clear();
+    host.signedInAnswer = false;
     EXPECT_EQ(flow.onHotKey(), Outcome::NotSignedIn);
     ASSERT_EQ(questions.messages.size(), 1u);
     EXPECT_EQ(questions.messages[0].text, "Please open Vaultrix and sign in!");

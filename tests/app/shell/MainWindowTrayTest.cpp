@@ -129,8 +129,10 @@ TEST_F(MainWindowTrayTest, LockHideAndRestoreWithNobodySignedIn) {
 
 TEST_F(MainWindowTrayTest, ExitWhileLockedRunsTheExitActionsWithoutAPassword) {
     settings().writeString("Setting", "ShowHint", "1");
+    questions.add(Step::Account{{{"anna", "pw1", "pw1", ""}}});
+    window->addUser();
+    ASSERT_EQ(window->currentUser(), "anna");
     fs::create_directories(window->state().workspace / "Mail");
-    window->state().currentUser = "anna";
     window->LockToTray();
     QGuiApplication::clipboard()->setText(QStringLiteral("copied password"));
 
@@ -165,7 +167,7 @@ TEST_F(MainWindowTrayTest, ClipboardIsClearedAtExitOnlyWhenClearClipIsOne) {
 TEST_F(MainWindowTrayTest, SignedInAndLockedTheWayBackAsksForTheAccessPassword) {
     questions.add(Step::Account{{{"anna", "pw1", "pw1", ""}}});
     window->addUser();
-    ASSERT_EQ(window->state().currentUser, "anna");
+    ASSERT_EQ(window->currentUser(), "anna");
     const Seen lockedAway{false, true, kLockedTip, true};
     const Seen shown{true, false, "", false};
 

@@ -181,8 +181,7 @@ TEST_F(RecordKeyFlow, ItemsAreWrittenWithTheConfiguredRecordKey) {
               "s3cret");
 
     const std::string command = "printf 'pw\\n' | VRX_HOME='" + home_.string() + "' '" +
-                                VRX_BIN_DIR + "/vaultrix-cli' show '" +
-                                w().state().currentFile.string() +
+                                VRX_BIN_DIR + "/vaultrix-cli' show '" + w().currentFile().string() +
                                 "' Shop --show-password --password-stdin 2>&1";
     std::string out;
     if (FILE* p = ::popen(command.c_str(), "r")) {
@@ -455,7 +454,7 @@ TEST_F(ItemFlow, AnotherAccountOrFileEmptiesTheItemPanelAndMasksThePasswordAgain
     showRevealed("Bank");
     q().add(Q::Login{{"pw"}});
     w().chooseUser("anna"); // the user list
-    ASSERT_EQ(w().state().currentUser, "anna");
+    ASSERT_EQ(w().currentUser(), "anna");
     expectEmptyAndMasked("user list");
 
     showRevealed("Mail");

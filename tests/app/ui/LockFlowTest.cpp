@@ -77,7 +77,7 @@ TEST_F(LockFlow, IdleLockComesAfterTheMinutesOfTheOptionsCountedFromTheLastInput
 
     settings().writeString("Setting", "AutoLockMinutes", "5");
     start({ScriptedQuestions::Login{{"pw"}}}); // reopens the last file
-    ASSERT_EQ(w().state().currentUser, "anna");
+    ASSERT_EQ(w().currentUser(), "anna");
     auto& lock = w().autoLock();
     lock.activity(t0 + 1min);
     lock.tick(t0 + 5min);

@@ -50,13 +50,13 @@ TEST_F(AppFixture, TickedBoxSealsAndTheNextOpenAsksThePasswordFirst) {
     EXPECT_EQ(q().loginUsers, std::vector<std::string>{"anna"});
     EXPECT_EQ(q().messageTexts(),
               std::vector<std::string>{std::string(accounts::kSealedLoginFailedMessage)});
-    EXPECT_EQ(w().state().currentUser, "anna");
+    EXPECT_EQ(w().currentUser(), "anna");
     EXPECT_EQ(text(w().failedLoginField()), "1");
     EXPECT_TRUE(crypto::looksSealed(bytesOf(file)));
 
     // A cancelled log-in leaves nothing open.
     start({Q::Login{{"nope"}}});
-    EXPECT_TRUE(w().state().currentUser.empty());
+    EXPECT_TRUE(w().currentUser().empty());
 }
 
 TEST_F(AppFixture, UntickedBoxWritesTheOlderFormAndTheBarEncryptsIt) {
@@ -78,7 +78,7 @@ TEST_F(AppFixture, UntickedBoxWritesTheOlderFormAndTheBarEncryptsIt) {
     EXPECT_TRUE(w().sealBar()->isHidden());
 
     start({Q::Login{{"pw"}}});
-    EXPECT_EQ(w().state().currentUser, "bob");
+    EXPECT_EQ(w().currentUser(), "bob");
     EXPECT_TRUE(w().sealBar()->isHidden());
 }
 
@@ -89,7 +89,7 @@ TEST_F(AppFixture, DismissedOfferStaysAwayForThatFileOnly) {
     w().dismissSealOffer();
     EXPECT_TRUE(w().sealBar()->isHidden());
     start({Q::Login{{"pw"}}});
-    EXPECT_EQ(w().state().currentUser, "bob");
+    EXPECT_EQ(w().currentUser(), "bob");
     EXPECT_TRUE(w().sealBar()->isHidden());
     EXPECT_EQ(bytesOf(paths_.defaultPasswordDir() / "bob.vrx").substr(0, 3), "VRX");
 

@@ -52,8 +52,8 @@ TEST_F(AppFixture, CreatingAnAccountChecksFieldsThenOpensItsFileAndFillsTheWindo
 
     const fs::path file = paths_.defaultPasswordDir() / "anna.vrx";
     EXPECT_TRUE(fs::is_regular_file(file));
-    EXPECT_EQ(w().state().currentFile, file);
-    EXPECT_EQ(w().state().currentUser, "anna");
+    EXPECT_EQ(w().currentFile(), file);
+    EXPECT_EQ(w().currentUser(), "anna");
     EXPECT_EQ(text(w().currentUserField()), "anna");
     // The creation stamp, with its blank before the comma.
     EXPECT_TRUE(std::regex_match(text(w().lastLoginField()),
@@ -119,7 +119,7 @@ TEST_F(AppFixture, WrongPasswordsAtStartUpAreCountedAndShownOnceAfterTheRightOne
     start({Q::Login{{"bad", "secret", "worse", "Secret"}}});
     EXPECT_EQ(q().loginUsers, (std::vector<std::string>{"Anna"}));
     EXPECT_EQ(q().messageTexts(), (std::vector<std::string>{kWrong, kWrong, kWrong}));
-    EXPECT_EQ(w().state().currentUser, "Anna");
+    EXPECT_EQ(w().currentUser(), "Anna");
     EXPECT_EQ(text(w().failedLoginField()), "3");
     EXPECT_EQ(settings().getString("Fail User Login", "anna", ""), "0");
     EXPECT_FALSE(w().state().locked);
@@ -129,8 +129,8 @@ TEST_F(AppFixture, CancelledLogInAtStartUpLeavesNothingOpenAndKeepsTheCount) {
     start();
     createAccount("anna", "pw");
     start({Q::Login{{"nope"}}});
-    EXPECT_TRUE(w().state().currentUser.empty());
-    EXPECT_TRUE(w().state().currentFile.empty());
+    EXPECT_TRUE(w().currentUser().empty());
+    EXPECT_TRUE(w().currentFile().empty());
     EXPECT_FALSE(w().state().locked);
     EXPECT_EQ(w().root(), nullptr);
     EXPECT_EQ(settings().getString("Fail User Login", "anna", ""), "1");
@@ -145,18 +145,18 @@ TEST_F(AppFixture, NoLogInAtStartUpWhenReopeningIsOffOrNothingIsRecorded) {
     auto ini = settings();
     ini.writeString("Setting", "LoadFile", "0");
     start(); // a log-in question would throw: the script is empty
-    EXPECT_TRUE(w().state().currentUser.empty());
+    EXPECT_TRUE(w().currentUser().empty());
 
     ini.writeString("Setting", "LoadFile", "1");
     ini.writeString("Last Login User", "FilePath", "");
     start();
-    EXPECT_TRUE(w().state().currentUser.empty());
+    EXPECT_TRUE(w().currentUser().empty());
 
     // A moved file: the open fails quietly and the window comes up empty.
     ini.writeString("Last Login User", "FilePath", (home_ / "gone.vrx").string());
     start();
     EXPECT_TRUE(q().messages.empty());
-    EXPECT_TRUE(w().state().currentFile.empty());
+    EXPECT_TRUE(w().currentFile().empty());
 }
 
 TEST_F(AppFixture, CancelledLogInForAnotherFileKeepsTheOpenOne) {
@@ -165,21 +165,21 @@ TEST_F(AppFixture, CancelledLogInForAnotherFileKeepsTheOpenOne) {
     q().add(Q::Group{{"Bank"}});
     w().addGroup();
     createAccount("bob", "b");
-    ASSERT_EQ(w().state().currentUser, "bob");
+    ASSERT_EQ(w().currentUser(), "bob");
 
     // Choosing anna in the user list asks for anna's password; cancelling keeps bob's file.
     q().add(Q::Login{{}});
     w().chooseUser("anna");
     EXPECT_EQ(q().loginUsers.back(), "anna");
-    EXPECT_EQ(w().state().currentUser, "bob");
-    EXPECT_EQ(w().state().currentFile, paths_.defaultPasswordDir() / "bob.vrx");
+    EXPECT_EQ(w().currentUser(), "bob");
+    EXPECT_EQ(w().currentFile(), paths_.defaultPasswordDir() / "bob.vrx");
     EXPECT_TRUE(fs::exists(paths_.workspaceDir() / "user.usr"));
     EXPECT_EQ(w().userList()->currentText(), "bob");
 
     // The right password switches to anna's file with its group.
     q().add(Q::Login{{"a"}});
     w().chooseUser("anna");
-    EXPECT_EQ(w().state().currentUser, "anna");
+    EXPECT_EQ(w().currentUser(), "anna");
     EXPECT_NE(node({"Bank"}), nullptr);
 
     // One's own name, and a name without a recorded file, do nothing.
@@ -207,7 +207,7 @@ TEST_F(AppFixture, ChangingThePasswordAsksTheOldOneAndSavesTheNewOne) {
     start({Q::Login{{"old", "new"}, /*askHintFirst=*/true}});
     EXPECT_EQ(q().messages.front().text, "No Password Hint");
     EXPECT_EQ(q().messages.front().caption, "Your Password Hint:");
-    EXPECT_EQ(w().state().currentUser, "anna");
+    EXPECT_EQ(w().currentUser(), "anna");
     EXPECT_TRUE(std::regex_match(text(w().lastLoginField()),
                                  std::regex(R"(\d\d:\d\d , [A-Z][a-z]{2} \d\d \d{4})")));
 
@@ -240,7 +240,7 @@ TEST_F(AppFixture, OpenCommandUsesTheVrxFilterAndIgnoresCancel) {
     w().openCommand();
     ASSERT_EQ(q().fileRequests.size(), 1u);
     EXPECT_EQ(q().fileRequests[0].filter, "VRX Files (*.vrx) |*.vrx||");
-    EXPECT_TRUE(w().state().currentFile.empty());
+    EXPECT_TRUE(w().currentFile().empty());
 }
 
 } // namespace
