@@ -148,6 +148,9 @@ TEST_F(SaveCrashTest, KilledSavesLeaveTheOldOrTheNewFile) {
     std::printf("%d of %d kills left a partly written save behind\n", killedMidSave, kKills);
 
     // Saving again works beside whatever the killed saves left, and writes the new content.
+    // Loaded afresh like each child: a writer still holding what it loaded before the last
+    // child saved would rightly merge that child's change instead.
+    ASSERT_TRUE(pf.OpenPasswordFile(path, accept, {}, OpenMode::CallerSaves).ok());
     makeB();
     const auto r = pf.SavePasswordFile();
     ASSERT_TRUE(r.ok()) << r.message;
