@@ -73,8 +73,9 @@ int runImport(CliContext& ctx) {
             const bool dryRun = o.flag("dry-run");
             transfer::ImportSummary summary;
             try {
-                summary = dryRun ? transfer::planImport(source, *format, *target)
-                                 : transfer::importInto(source, *format, *target, s.cipher());
+                summary =
+                    dryRun ? transfer::planImport(source, *format, s.root(), *target)
+                           : transfer::importInto(source, *format, s.root(), *target, s.cipher());
             } catch (const transfer::TransferError& e) {
                 ctx.err << "vaultrix-cli: " << source.string() << ": " << e.what()
                         << "\nNothing was imported.\n";

@@ -60,8 +60,11 @@ std::vector<IniText::Line> IniText::lines() const {
     std::vector<Line> out;
     std::size_t pos = 0;
     while (pos < text_.size()) {
-        const auto eol = text_.find_first_of("\r\n", pos);
-        if (eol == std::string::npos) {
+        // A plain scan: find_first_of looks each character up in the set by a call.
+        std::size_t eol = pos;
+        while (eol < text_.size() && text_[eol] != '\r' && text_[eol] != '\n')
+            ++eol;
+        if (eol == text_.size()) {
             out.push_back({pos, text_.size(), text_.size()});
             break;
         }

@@ -30,11 +30,15 @@ int RecordCipher::keyScheduleCount() const {
     return cipher_ ? cipher_->keyScheduleCount() : 0;
 }
 
+std::size_t RecordCipher::recordSize(std::size_t plainSize) {
+    const std::size_t block = BlowfishCipher::kBlockSize;
+    return FileCrypt::kSignatureSize + (plainSize + block - 1) / block * block;
+}
+
 std::string RecordCipher::encrypt(std::string_view plain) {
     BlowfishCipher& c = cipher();
-    const std::size_t block = BlowfishCipher::kBlockSize;
-    const std::size_t body = (plain.size() + block - 1) / block * block;
-    std::string record(FileCrypt::kSignatureSize + body, '\0');
+    std::string record(recordSize(plain.size()), '\0');
+    const std::size_t body = record.size() - FileCrypt::kSignatureSize;
     auto* bytes = reinterpret_cast<unsigned char*>(record.data());
     c.GetSignature(bytes);
     if (body > 0) {

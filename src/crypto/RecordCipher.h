@@ -27,6 +27,8 @@ public:
     // In-memory forms, used by every caller so that plain text never touches the disk.
     // `sourceName` names the record in the error text of a failed decryption.
     std::string encrypt(std::string_view plain);
+    // The size of the record encrypt() makes of `plainSize` bytes.
+    static std::size_t recordSize(std::size_t plainSize);
     std::string decrypt(std::string_view record, std::string_view sourceName);
 
     // How often the Blowfish key schedule ran for this object: once, since the key is fixed.

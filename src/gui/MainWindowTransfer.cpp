@@ -12,13 +12,15 @@
 namespace vrx::app {
 
 void MainWindow::importEntries() {
-    if (file_ == nullptr || !file_->isOpen() || root() == nullptr)
+    if (file_ == nullptr || !file_->isOpen() || root() == nullptr || workspace_ == nullptr)
         return;
     QTreeWidgetItem* group = groupForNew();
     const auto name =
         group == root() ? std::string("My Passwords") : "the group " + group->text(0).toStdString();
     bool imported = false;
-    if (!guarded([&] { imported = ImportFlow(questions_, *cipher_, nodePath(group), name); }))
+    if (!guarded([&] {
+            imported = ImportFlow(questions_, *cipher_, workspace_->root(), nodePath(group), name);
+        }))
         return;
     if (!imported)
         return;

@@ -49,7 +49,8 @@ std::optional<transfer::ImportSummary> withProgress(ModalQuestions& questions,
 } // namespace
 
 bool ImportFlow(ModalQuestions& questions, crypto::RecordCipher& cipher,
-                const fs::path& targetGroup, const std::string& targetName) {
+                const fs::path& workspaceRoot, const fs::path& targetGroup,
+                const std::string& targetName) {
     FileRequest fileRequest;
     fileRequest.caption = "Import";
     fileRequest.filter = kImportFilter;
@@ -73,11 +74,11 @@ bool ImportFlow(ModalQuestions& questions, crypto::RecordCipher& cipher,
         return false;
     const auto format = formats[*chosen];
 
-    const auto plan =
-        withProgress(questions, "Reading " + source->filename().string() + "...",
-                     [&](const transfer::ImportProgress& report) {
-                         return transfer::planImport(*source, format, targetGroup, report);
-                     });
+    const auto plan = withProgress(questions, "Reading " + source->filename().string() + "...",
+                                   [&](const transfer::ImportProgress& report) {
+                                       return transfer::planImport(*source, format, workspaceRoot,
+                                                                   targetGroup, report);
+                                   });
     if (!plan)
         return false;
     if (plan->items == 0) {
@@ -99,11 +100,11 @@ bool ImportFlow(ModalQuestions& questions, crypto::RecordCipher& cipher,
     if (!questions.showMessage(summary))
         return false;
 
-    const auto done =
-        withProgress(questions, "Importing " + source->filename().string() + "...",
-                     [&](const transfer::ImportProgress& report) {
-                         return transfer::importInto(*source, format, targetGroup, cipher, report);
-                     });
+    const auto done = withProgress(questions, "Importing " + source->filename().string() + "...",
+                                   [&](const transfer::ImportProgress& report) {
+                                       return transfer::importInto(*source, format, workspaceRoot,
+                                                                   targetGroup, cipher, report);
+                                   });
     if (!done)
         return false;
     MessageRequest result;

@@ -1,32 +1,13 @@
 #include "store/ArchiveEntry.h"
 
-#include "store/StoreError.h"
+#include "store/EntryCompressor.h"
 
 #include <ctime>
-#include <zlib.h>
 
 namespace vrx::store {
 
 void compressEntry(ArchiveEntry& entry) {
-    z_stream zs{};
-    // The same stream minizip makes for level 8: raw deflate, 32 KiB window, memLevel 8.
-    if (deflateInit2(&zs, kArchiveLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw StoreError("Cannot compress " + entry.name);
-    std::string out(deflateBound(&zs, entry.data.size()), '\0');
-    zs.next_in = reinterpret_cast<Bytef*>(entry.data.data());
-    zs.avail_in = static_cast<uInt>(entry.data.size());
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = static_cast<uInt>(out.size());
-    const int rc = deflate(&zs, Z_FINISH);
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    if (rc != Z_STREAM_END)
-        throw StoreError("Cannot compress " + entry.name);
-    entry.compressed = std::move(out);
-    entry.method = 8;
-    entry.crc =
-        static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(entry.data.data()),
-                                         static_cast<uInt>(entry.data.size())));
+    EntryCompressor().compress(entry);
 }
 
 std::uint32_t dosDateOf(std::int64_t unixSeconds) {

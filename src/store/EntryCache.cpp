@@ -1,6 +1,7 @@
 #include "store/EntryCache.h"
 
 #include "store/DirListing.h"
+#include "store/EntryCompressor.h"
 #include "store/StoreError.h"
 
 #include <algorithm>
@@ -12,8 +13,6 @@
 #include <unistd.h>
 
 namespace vrx::store {
-
-namespace {} // namespace
 
 std::int64_t EntryCache::clockNs() {
     timespec ts{};
@@ -82,17 +81,19 @@ std::vector<const ArchiveEntry*> EntryCache::collect(const std::filesystem::path
     std::unordered_map<std::string, Cached> next;
     next.reserve(entries_.size() + 16);
     std::vector<std::string> order;
+    std::vector<ArchiveEntry*> toCompress; // into `next`, whose elements stay where they are
     const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         throw StoreError("Cannot read the directory " + root.string() + ": " +
                          std::strerror(errno));
     try {
-        walk(fd, root, "", next, order, clockNs());
+        walk(fd, root, "", next, order, toCompress, clockNs());
     } catch (...) {
         ::close(fd);
         throw;
     }
     ::close(fd);
+    compressEntries(toCompress);
     entries_ = std::move(next);
     std::vector<const ArchiveEntry*> out;
     out.reserve(order.size());
@@ -103,7 +104,8 @@ std::vector<const ArchiveEntry*> EntryCache::collect(const std::filesystem::path
 
 void EntryCache::walk(int dirFd, const std::filesystem::path& dir, const std::string& prefix,
                       std::unordered_map<std::string, Cached>& next,
-                      std::vector<std::string>& order, std::int64_t now) {
+                      std::vector<std::string>& order, std::vector<ArchiveEntry*>& toCompress,
+                      std::int64_t now) {
     std::vector<DirChild> children;
     if (!listDirectory(dirFd, children))
         throw StoreError("Cannot read the directory " + dir.string() + ": " + std::strerror(errno));
@@ -116,7 +118,7 @@ void EntryCache::walk(int dirFd, const std::filesystem::path& dir, const std::st
                 throw StoreError("Cannot read the directory " + (dir / child.name).string() + ": " +
                                  std::strerror(errno));
             try {
-                walk(sub, dir / child.name, rel, next, order, now);
+                walk(sub, dir / child.name, rel, next, order, toCompress, now);
             } catch (...) {
                 ::close(sub);
                 throw;
@@ -145,12 +147,13 @@ void EntryCache::walk(int dirFd, const std::filesystem::path& dir, const std::st
         if (old != entries_.end() && old->second.entry.data == c.entry.data) {
             c.entry = std::move(old->second.entry);
             entries_.erase(old);
+            next.emplace(rel, std::move(c));
         } else {
             c.entry.name = rel;
             c.entry.dosDate = dosDateOf(st.st_mtim.tv_sec);
-            compressEntry(c.entry);
+            const auto placed = next.emplace(rel, std::move(c)).first;
+            toCompress.push_back(&placed->second.entry);
         }
-        next.emplace(rel, std::move(c));
         order.push_back(std::move(rel));
     }
 }

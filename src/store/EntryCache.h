@@ -58,7 +58,7 @@ private:
     };
     void walk(int dirFd, const std::filesystem::path& dir, const std::string& prefix,
               std::unordered_map<std::string, Cached>& next, std::vector<std::string>& order,
-              std::int64_t now);
+              std::vector<ArchiveEntry*>& toCompress, std::int64_t now);
 
     std::unordered_map<std::string, Cached> entries_;
 };

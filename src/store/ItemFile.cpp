@@ -35,6 +35,12 @@ std::string itemPlainText(const ItemFields& f) {
     return ini.text();
 }
 
+std::size_t itemRecordSize(const ItemFields& fields) {
+    ItemFields f = fields;
+    f.time = englishTimeNow(kItemTimeFormat);
+    return crypto::RecordCipher::recordSize(itemPlainText(f).size());
+}
+
 ItemFields parseItemPlainText(std::string_view plain, const ItemReadOptions& o) {
     const IniText ini(plain);
     ItemFields f;

@@ -57,6 +57,10 @@ enum class ItemWrite { Replace, CreateNew };
 std::string WriteItem(crypto::RecordCipher& cipher, const std::filesystem::path& dir,
                       const ItemFields& fields, ItemWrite mode = ItemWrite::Replace);
 
+// The size of the item file WriteItem writes for these fields (its time stamp has a fixed
+// length), without encrypting or writing anything.
+std::size_t itemRecordSize(const ItemFields& fields);
+
 // The plain text of an item record and its reading, shared by the two above.
 std::string itemPlainText(const ItemFields& fields);
 ItemFields parseItemPlainText(std::string_view plain, const ItemReadOptions& options);

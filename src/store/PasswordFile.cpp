@@ -266,8 +266,19 @@ Result PasswordFile::SavePasswordFile(const std::filesystem::path& path) {
             return Result::failure(Status::Failed, "Write Item into File Error");
         }
         std::size_t estimate = 22;
-        for (const auto* e : entries)
+        std::uint64_t unpacked = 0;
+        for (const auto* e : entries) {
             estimate += e->compressed.size() + 2 * e->name.size() + 76;
+            unpacked += e->data.size();
+        }
+        // The reader refuses more; such a file could never be opened again.
+        if (unpacked > kMaxUnpackedTotal)
+            return Result::failure(Status::Failed,
+                                   path.string() + " was not saved: its content would take " +
+                                       std::to_string(unpacked >> 20) +
+                                       " MB unpacked, more than the " +
+                                       std::to_string(kMaxUnpackedTotal >> 20) +
+                                       " MB a password file may hold. The change is kept here.");
         ArchiveWriter writer(kPasswordFileHeader, estimate);
         for (const auto* e : entries)
             if (!writer.add(*e))

@@ -1,5 +1,6 @@
 #include "transfer/Import.h"
 
+#include "store/ContentSize.h"
 #include "transfer/CsvEntrySource.h"
 #include "transfer/KeePassXmlSource.h"
 #include "transfer/TransferError.h"
@@ -33,15 +34,16 @@ std::unique_ptr<EntrySource> openEntrySource(const fs::path& file, TransferForma
     return std::make_unique<CsvEntrySource>(file, format, std::move(progress));
 }
 
-ImportSummary planImport(const fs::path& file, TransferFormat format, const fs::path& targetDir,
-                         ImportProgress progress) {
-    Importer importer(targetDir, nullptr);
+ImportSummary planImport(const fs::path& file, TransferFormat format, const fs::path& workspaceRoot,
+                         const fs::path& targetDir, ImportProgress progress) {
+    Importer importer(targetDir, nullptr, store::workspaceRoom(workspaceRoot));
     return run(file, format, importer, std::move(progress));
 }
 
-ImportSummary importInto(const fs::path& file, TransferFormat format, const fs::path& targetDir,
-                         crypto::RecordCipher& cipher, ImportProgress progress) {
-    Importer importer(targetDir, &cipher);
+ImportSummary importInto(const fs::path& file, TransferFormat format, const fs::path& workspaceRoot,
+                         const fs::path& targetDir, crypto::RecordCipher& cipher,
+                         ImportProgress progress) {
+    Importer importer(targetDir, &cipher, store::workspaceRoom(workspaceRoot));
     try {
         return run(file, format, importer, std::move(progress));
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "transfer/Importer.h"
 
 #include "common/FileUtil.h"
+#include "store/ArchiveReader.h"
 #include "store/CommentsText.h"
 #include "store/ItemFile.h"
 #include "store/NodePath.h"
@@ -28,8 +29,8 @@ std::string inQuotes(std::string_view s) {
 
 } // namespace
 
-Importer::Importer(fs::path targetDir, crypto::RecordCipher* cipher)
-    : target_(std::move(targetDir)), cipher_(cipher) {
+Importer::Importer(fs::path targetDir, crypto::RecordCipher* cipher, std::uint64_t room)
+    : target_(std::move(targetDir)), cipher_(cipher), room_(room) {
     auto top = std::make_unique<Dir>();
     top->path = target_;
     std::error_code ec;
@@ -131,6 +132,13 @@ void Importer::add(const ImportEntry& entry) {
     } else {
         item.comments = std::move(comments);
     }
+    used_ += store::itemRecordSize(item);
+    if (used_ > room_)
+        throw TransferError(entry.where +
+                            ": the password file cannot take this entry: with it, "
+                            "its content would pass " +
+                            std::to_string(store::kMaxUnpackedTotal >> 20) +
+                            " MB unpacked, the most a password file may hold");
     if (cipher_) {
         try {
             // Never over an item already there, whatever the name bookkeeping says.

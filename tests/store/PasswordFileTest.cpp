@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -303,6 +304,24 @@ TEST_F(PasswordFileTest, SaveWithoutAccountRecordIsRefused) {
     EXPECT_EQ(r.status, Status::Failed);
     EXPECT_FALSE(r.message.empty());
     EXPECT_EQ(readFile(path), saved);
+}
+
+// A file its reader would refuse as too large is never written: it could not be opened again.
+TEST_F(PasswordFileTest, SaveRefusesContentTooLargeToOpenAgain) {
+    const auto path = create("anna");
+    const std::string saved = readFile(path);
+    const auto big = ws.root() / "big";
+    std::ofstream(big).close();
+    fs::resize_file(big, kMaxUnpackedTotal); // with user.usr, a few bytes too many
+    const auto r = pf.SavePasswordFile();
+    EXPECT_EQ(r.status, Status::Failed);
+    EXPECT_NE(r.message.find("more than the 64 MB a password file may hold"), std::string::npos)
+        << r.message;
+    EXPECT_EQ(readFile(path), saved);
+    fs::resize_file(big, 1 << 20);
+    ASSERT_TRUE(pf.SavePasswordFile().ok());
+    pf.close();
+    EXPECT_TRUE(pf.OpenPasswordFile(path, accept()).ok());
 }
 
 std::string savedEntry(const fs::path& file, const std::string& name) {

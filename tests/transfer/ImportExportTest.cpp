@@ -1,10 +1,13 @@
 #include "TransferTestUtil.h"
 #include "crypto/RecordCipher.h"
+#include "store/ArchiveReader.h"
+#include "store/ContentSize.h"
 #include "store/ItemFile.h"
 #include "store/PasswordFile.h"
 #include "transfer/Export.h"
 #include "transfer/Import.h"
 
+#include <fstream>
 #include <map>
 #include <sys/stat.h>
 
@@ -70,7 +73,7 @@ protected:
 } // namespace
 
 TEST_F(ImportExportTest, NamesAreMadeValidAndUniqueVisiblyAndFieldsFitTheItem) {
-    Importer importer(ws, &cipher);
+    Importer importer(ws, &cipher, UINT64_MAX);
     for (const auto& e : {
              entry({}, "mail"),                // an item of that name exists already
              entry({}, "a/b:c"),               // characters the name rules refuse
@@ -132,19 +135,59 @@ TEST_F(ImportExportTest, BadInputOrCancelLeavesTheWorkspaceAsItWas) {
     for (const auto& c : cases) {
         writeFile(dir / "in.csv", csv + c.tail);
         const auto error = transferError([&] {
-            importInto(dir / "in.csv", TransferFormat::BrowserCsv, ws, cipher, c.progress);
+            importInto(dir / "in.csv", TransferFormat::BrowserCsv, ws, ws, cipher, c.progress);
         });
         EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
         EXPECT_EQ(snapshot(ws), before) << c.name;
     }
     // A plan reads everything and writes nothing, and tells what the import will do.
     writeFile(dir / "in.csv", csv);
-    const auto plan = planImport(dir / "in.csv", TransferFormat::BrowserCsv, ws);
+    const auto plan = planImport(dir / "in.csv", TransferFormat::BrowserCsv, ws, ws);
     EXPECT_EQ(snapshot(ws), before);
-    const auto done = importInto(dir / "in.csv", TransferFormat::BrowserCsv, ws, cipher);
+    const auto done = importInto(dir / "in.csv", TransferFormat::BrowserCsv, ws, ws, cipher);
     EXPECT_EQ(plan.items, 3000u);
     EXPECT_EQ(done.items, plan.items);
     EXPECT_EQ(done.changes, plan.changes);
+}
+
+// A password file may hold 64 MB unpacked (its reader refuses more); an import that would
+// pass that is refused at the entry that would, before it is written, and nothing stays. The
+// room is counted exactly: what fits to the byte is imported.
+TEST_F(ImportExportTest, AnImportIsRefusedWholeWhereThePasswordFileWouldPassItsLimit) {
+    std::string csv = "name,url,username,password\n";
+    for (int i = 0; i < 500; ++i)
+        csv += "site" + std::to_string(i) + ",https://site.example/" + std::to_string(i) +
+               ",user,password\n";
+    writeFile(dir / "in.csv", csv);
+    TempDir other;
+    importInto(dir / "in.csv", TransferFormat::BrowserCsv, other.path(), other.path(), cipher);
+    const auto needed = vrx::store::workspaceContentBytes(other.path());
+    // A sparse file takes all of the room but what the import needs (one byte less first).
+    const auto filler = ws / "filler";
+    const auto fill = [&](std::uint64_t room) {
+        fs::remove(filler);
+        const auto used = vrx::store::workspaceContentBytes(ws);
+        std::ofstream(filler).close();
+        fs::resize_file(filler, vrx::store::kMaxUnpackedTotal - used - room);
+    };
+    fill(needed - 1);
+    const auto before = snapshot(ws);
+    for (const bool dryRun : {true, false}) {
+        const auto error = transferError([&] {
+            if (dryRun)
+                planImport(dir / "in.csv", TransferFormat::BrowserCsv, ws, ws / "Bank");
+            else
+                importInto(dir / "in.csv", TransferFormat::BrowserCsv, ws, ws / "Bank", cipher);
+        });
+        EXPECT_EQ(error, "line 501: the password file cannot take this entry: with it, its "
+                         "content would pass 64 MB unpacked, the most a password file may hold")
+            << dryRun;
+        EXPECT_EQ(snapshot(ws), before);
+    }
+    fill(needed);
+    EXPECT_EQ(importInto(dir / "in.csv", TransferFormat::BrowserCsv, ws, ws / "Bank", cipher).items,
+              500u);
+    EXPECT_EQ(vrx::store::workspaceContentBytes(ws), vrx::store::kMaxUnpackedTotal);
 }
 
 TEST_F(ImportExportTest, ExportReadsBackAsTheSameItemsInBothFormats) {
@@ -165,7 +208,7 @@ TEST_F(ImportExportTest, ExportReadsBackAsTheSameItemsInBothFormats) {
         ASSERT_EQ(::stat((dir / "out").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
         TempDir other;
-        const auto summary = importInto(dir / "out", format, other.path(), cipher);
+        const auto summary = importInto(dir / "out", format, other.path(), other.path(), cipher);
         EXPECT_TRUE(summary.changes.empty()) << summary.changes.front();
         EXPECT_EQ(items(cipher, other.path()), expected) << formatName(format);
         // CSV has no row for an empty group; XML has the group.

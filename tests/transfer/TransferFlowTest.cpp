@@ -52,7 +52,7 @@ TEST_F(TransferFlowTest, ImportGuessesTheFormatShowsTheSummaryThenImports) {
     q.add(Scripted::Path{dir / "in.csv"});
     q.add(Scripted::Choice{indexOf(vrx::transfer::TransferFormat::BrowserCsv)});
     q.add(Scripted::Confirm{true});
-    EXPECT_TRUE(ImportFlow(q, cipher, ws / "Bank", "the group Bank"));
+    EXPECT_TRUE(ImportFlow(q, cipher, ws, ws / "Bank", "the group Bank"));
     EXPECT_TRUE(q.scriptDone());
     ASSERT_EQ(q.choiceRequests.size(), 1u);
     EXPECT_EQ(q.choiceRequests[0].selected, indexOf(vrx::transfer::TransferFormat::BrowserCsv));
@@ -98,7 +98,7 @@ TEST_F(TransferFlowTest, RefusedOrCancelledImportsChangeNothing) {
         script.cancelAt = c.cancelAt;
         for (const auto& s : c.steps)
             script.add(s);
-        EXPECT_FALSE(ImportFlow(script, cipher, ws, "My Passwords")) << c.name;
+        EXPECT_FALSE(ImportFlow(script, cipher, ws, ws, "My Passwords")) << c.name;
         EXPECT_TRUE(script.scriptDone()) << c.name;
         const auto texts = script.messageTexts();
         if (c.message.empty())
