@@ -1,8 +1,10 @@
 // Importing 10,000 entries from a KeePass 2 XML file with vaultrix-cli (open, import, save)
 // against keepassxc-cli importing the same file into a new database with its smallest
-// decryption time (parse, encrypt, write), both as whole programs in the same run; and the
+// decryption time (parse, encrypt, write), both as whole programs in the same run, in wall
+// time and in processor time (which a busy shared machine disturbs less); and the time and
 // peak memory (maximum resident set) of CSV imports of 100,000 and 1,000,000 rows, reading
-// only (--dry-run) and importing.
+// only (--dry-run) and importing. A password file holds at most 64 MB unpacked, so the
+// million rows are refused where they would pass that; the run says which.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,11 +26,14 @@ const std::string kCli = VRX_BIN_DIR "/vaultrix-cli";
 void cleanUp();
 
 fs::path benchDir() {
-    static const fs::path dir = [] {
-        auto d = fs::temp_directory_path() / ("vrx-bench-transfer-" + std::to_string(getpid()));
-        fs::create_directories(d / "home");
-        setenv("VRX_HOME", (d / "home").c_str(), 1);
-        std::atexit(cleanUp); // registered after `dir`, so it runs while `dir` still lives
+    // Never destroyed: cleanUp runs at exit, after the destructors of statics made later
+    // than its registration, and still needs the path.
+    static const fs::path& dir = *[] {
+        auto* d = new fs::path(fs::temp_directory_path() /
+                               ("vrx-bench-transfer-" + std::to_string(getpid())));
+        fs::create_directories(*d / "home");
+        setenv("VRX_HOME", (*d / "home").c_str(), 1);
+        std::atexit(cleanUp);
         return d;
     }();
     return dir;
@@ -104,10 +109,24 @@ fs::path freshPasswordFile(const std::string& name) {
     return file;
 }
 
-double secondsOf(const std::function<bool()>& run, bool& ok) {
+// Processor time (user and system) of the finished child processes so far, in seconds.
+double childCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Wall time of `run`; its children's processor time is added to `cpu`.
+double secondsOf(const std::function<bool()>& run, bool& ok, double& cpu) {
+    const double cpuBefore = childCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     ok = run() && ok;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
+    cpu += childCpuSeconds() - cpuBefore;
+    return wall.count();
 }
 
 // Each iteration runs both programs one after the other, so that a busy machine weighs on
@@ -123,7 +142,7 @@ void BM_Import10kAgainstKeePassXcCli(benchmark::State& state) {
     fs::create_directories(home);
     fs::permissions(home, fs::perms::owner_all);
     setenv("VRX_HOME", home.c_str(), 1);
-    double theirs = 0, ours = 0;
+    double theirs = 0, ours = 0, theirsCpu = 0, oursCpu = 0;
     bool ok = true;
     for (auto _ : state) {
         fs::remove(db);
@@ -133,13 +152,13 @@ void BM_Import10kAgainstKeePassXcCli(benchmark::State& state) {
                 return shell("printf 'pw\\npw\\n' | keepassxc-cli import -q -p -t 100 " + q(xml) +
                              " " + q(db));
             },
-            ok);
+            ok, theirsCpu);
         ours += secondsOf(
             [&] {
                 return shell("printf 'Secret\\n' | " + kCli + " import " + q(file) + " " + q(xml) +
                              " --password-stdin");
             },
-            ok);
+            ok, oursCpu);
     }
     if (state.range(0))
         fs::remove_all(home);
@@ -150,41 +169,66 @@ void BM_Import10kAgainstKeePassXcCli(benchmark::State& state) {
     state.counters["keepassxc_ms"] = 1000 * theirs / n;
     state.counters["vaultrix_ms"] = 1000 * ours / n;
     state.counters["ratio"] = ours / theirs;
+    state.counters["keepassxc_cpu_ms"] = 1000 * theirsCpu / n;
+    state.counters["vaultrix_cpu_ms"] = 1000 * oursCpu / n;
+    state.counters["cpu_ratio"] = oursCpu / theirsCpu;
     state.SetLabel(state.range(0) ? "Workspace on tmpfs" : "Workspace on disk");
 }
 
-// Peak resident memory of one vaultrix-cli import of `rows` CSV rows, in MiB. The largest
-// child so far is what RUSAGE_CHILDREN reports, so each measurement runs in a child process
-// of its own.
-double importPeakMiB(int rows, bool dryRun) {
+struct ImportRun {
+    double peakMiB = -1;
+    double seconds = 0;
+    bool imported = false; // else refused (too large) or failed
+    bool refused = false;  // the password file had no room for all of it
+};
+
+// One vaultrix-cli import of `rows` CSV rows: its peak resident memory, its time and how it
+// ended. The largest child so far is what RUSAGE_CHILDREN reports, so each measurement runs
+// in a child process of its own.
+ImportRun importCsv(int rows, bool dryRun) {
     const auto csv = browserCsv(rows);
     const auto file = freshPasswordFile("memory.vrx");
+    const auto report = benchDir() / "report";
     const pid_t pid = fork();
     if (pid == 0) {
-        const bool ok = shell("printf 'Secret\\n' | " + kCli + " import " + q(file) + " " + q(csv) +
-                              (dryRun ? " --dry-run" : "") + " --password-stdin");
+        const auto start = std::chrono::steady_clock::now();
+        const int rc = std::system(("printf 'Secret\\n' | " + kCli + " import " + q(file) + " " +
+                                    q(csv) + (dryRun ? " --dry-run" : "") +
+                                    " --password-stdin >/dev/null 2>" + q(report))
+                                       .c_str());
+        const auto wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
         rusage usage{};
         getrusage(RUSAGE_CHILDREN, &usage);
-        std::ofstream(benchDir() / "peak") << (ok ? usage.ru_maxrss : -1);
+        std::ofstream(benchDir() / "peak")
+            << (rc == 0 ? 1 : 0) << " " << usage.ru_maxrss << " " << wall.count();
         _exit(0);
     }
     int status = 0;
     waitpid(pid, &status, 0);
+    ImportRun run;
     long kib = -1;
-    std::ifstream(benchDir() / "peak") >> kib;
-    return kib < 0 ? -1 : static_cast<double>(kib) / 1024;
+    int ok = 0;
+    std::ifstream(benchDir() / "peak") >> ok >> kib >> run.seconds;
+    std::ifstream err(report);
+    const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    run.imported = ok == 1;
+    run.refused = !run.imported && text.find("cannot take this entry") != std::string::npos;
+    run.peakMiB = kib < 0 ? -1 : static_cast<double>(kib) / 1024;
+    return run;
 }
 
 void BM_CsvImportPeakMemory(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     const bool dryRun = state.range(1) != 0;
-    double peak = 0;
+    ImportRun run;
     for (auto _ : state)
-        peak = importPeakMiB(rows, dryRun);
-    if (peak < 0)
+        run = importCsv(rows, dryRun);
+    if (!run.imported && !run.refused)
         state.SkipWithError("vaultrix-cli import failed");
-    state.counters["peak_MiB"] = peak;
-    state.SetLabel(dryRun ? "read only (--dry-run)" : "import and save");
+    state.counters["peak_MiB"] = run.peakMiB;
+    state.counters["seconds"] = run.seconds;
+    state.SetLabel(std::string(dryRun ? "read only (--dry-run)" : "import and save") +
+                   (run.refused ? ", refused: more than a password file holds" : ""));
 }
 
 void cleanUp() {

@@ -186,9 +186,15 @@ void IniText::writeString(std::string_view section, std::string_view key, std::s
         text_.insert(at, keyLine);
         return;
     }
+    appendSection(section, {{key, value}});
+}
+
+void IniText::appendSection(std::string_view section, const std::vector<KeyValue>& keys) {
     if (!text_.empty() && text_.back() != '\n' && text_.back() != '\r')
         text_.append("\r\n");
-    text_.append("[").append(section).append("]\r\n").append(keyLine);
+    text_.append("[").append(section).append("]\r\n");
+    for (const auto& [key, value] : keys)
+        text_.append(key).append("=").append(value).append("\r\n");
 }
 
 bool IniText::deleteKey(std::string_view section, std::string_view key) {

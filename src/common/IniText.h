@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vrx {
@@ -31,6 +32,12 @@ public:
     // Replaces the value in place when the key exists, else adds the key at the end of the
     // section, else adds the section at the end. Every other line keeps its bytes and order.
     void writeString(std::string_view section, std::string_view key, std::string_view value);
+
+    // Adds the section with these keys at the end, as writeString would add them one by one to
+    // a text without that section, in one pass (a record is written whole). The key names must
+    // differ without regard to case.
+    using KeyValue = std::pair<std::string_view, std::string_view>;
+    void appendSection(std::string_view section, const std::vector<KeyValue>& keys);
 
     // Returns false when there was no such key.
     bool deleteKey(std::string_view section, std::string_view key);

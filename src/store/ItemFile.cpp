@@ -21,17 +21,20 @@ constexpr std::size_t kTimeLength = 99;
 } // namespace
 
 std::string itemPlainText(const ItemFields& f) {
-    IniText ini;
-    ini.writeString(kItemSection, "Item Title", f.title);
-    ini.writeString(kItemSection, "User Name", f.userName);
-    ini.writeString(kItemSection, "Password", MaskPassword(f.password));
-    ini.writeString(kItemSection, "Auto Fill", f.autoFill);
+    const auto masked = MaskPassword(f.password);
     const bool multiLine = hasLineBreak(f.comments);
-    ini.writeString(kItemSection, "Comments",
-                    multiLine ? flattenLineBreaks(f.comments) : f.comments);
-    ini.writeString(kItemSection, "Time", f.time);
+    const auto flat = multiLine ? flattenLineBreaks(f.comments) : std::string();
+    const auto escaped = multiLine ? escapeLineBreaks(f.comments) : std::string();
+    std::vector<IniText::KeyValue> keys{{"Item Title", f.title},
+                                        {"User Name", f.userName},
+                                        {"Password", masked},
+                                        {"Auto Fill", f.autoFill},
+                                        {"Comments", multiLine ? flat : f.comments},
+                                        {"Time", f.time}};
     if (multiLine)
-        ini.writeString(kItemSection, kCommentsTextKey, escapeLineBreaks(f.comments));
+        keys.emplace_back(kCommentsTextKey, escaped);
+    IniText ini;
+    ini.appendSection(kItemSection, keys);
     return ini.text();
 }
 
