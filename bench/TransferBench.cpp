@@ -3,8 +3,9 @@
 // decryption time (parse, encrypt, write), both as whole programs in the same run, in wall
 // time and in processor time (which a busy shared machine disturbs less); and the time and
 // peak memory (maximum resident set) of CSV imports of 100,000 and 1,000,000 rows, reading
-// only (--dry-run) and importing. A password file holds at most 64 MB unpacked, so the
-// million rows are refused where they would pass that; the run says which.
+// only (--dry-run) and importing, and of 60,000 rows importing. A password file holds at most
+// 65535 entries and 64 MB unpacked, so the larger imports are refused where they would pass
+// that; the run says which.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -98,11 +99,13 @@ fs::path browserCsv(int rows) {
     return file;
 }
 
-// A new, empty password file (made once, copied for each run).
-fs::path freshPasswordFile(const std::string& name) {
-    const auto blank = benchDir() / "blank.vrx";
-    if (!fs::exists(blank) && !shell("printf 'Secret\\n' | " + kCli + " create " + q(blank) +
-                                     " --user Bench " + "--password-stdin"))
+// A new, empty password file (made once, copied for each run): sealed, as files are made by
+// default, or in the legacy form.
+fs::path freshPasswordFile(const std::string& name, bool legacy = false) {
+    const auto blank = benchDir() / (legacy ? "blank-legacy.vrx" : "blank.vrx");
+    if (!fs::exists(blank) &&
+        !shell("printf 'Secret\\n' | " + kCli + " create " + q(blank) + " --user Bench " +
+               (legacy ? "--legacy " : "") + "--password-stdin"))
         return {};
     const auto file = benchDir() / name;
     fs::copy_file(blank, file, fs::copy_options::overwrite_existing);
@@ -130,9 +133,11 @@ double secondsOf(const std::function<bool()>& run, bool& ok, double& cpu) {
 }
 
 // Each iteration runs both programs one after the other, so that a busy machine weighs on
-// both alike. Argument: where vaultrix-cli's Workspace lies: 0 the temporary directory on
-// disk, 1 a tmpfs, as $XDG_RUNTIME_DIR is on a desktop. The password file and the database
-// are on disk in both.
+// both alike. First argument: where vaultrix-cli's Workspace lies: 0 the temporary directory
+// on disk, 1 a tmpfs, as $XDG_RUNTIME_DIR is on a desktop. The password file and the database
+// are on disk in both. Second argument: 0 a sealed file, whose open derives its key with the
+// settings calibrated to half a second of processor time (keepassxc-cli is held to 100 ms);
+// 1 a legacy file, without a key derivation, so that only parsing and writing are timed.
 void BM_Import10kAgainstKeePassXcCli(benchmark::State& state) {
     const auto xml = keePassXml(10000);
     const auto db = benchDir() / "bench.kdbx";
@@ -146,7 +151,7 @@ void BM_Import10kAgainstKeePassXcCli(benchmark::State& state) {
     bool ok = true;
     for (auto _ : state) {
         fs::remove(db);
-        const auto file = freshPasswordFile("bench.vrx");
+        const auto file = freshPasswordFile("bench.vrx", state.range(1) != 0);
         theirs += secondsOf(
             [&] {
                 return shell("printf 'pw\\npw\\n' | keepassxc-cli import -q -p -t 100 " + q(xml) +
@@ -172,7 +177,8 @@ void BM_Import10kAgainstKeePassXcCli(benchmark::State& state) {
     state.counters["keepassxc_cpu_ms"] = 1000 * theirsCpu / n;
     state.counters["vaultrix_cpu_ms"] = 1000 * oursCpu / n;
     state.counters["cpu_ratio"] = oursCpu / theirsCpu;
-    state.SetLabel(state.range(0) ? "Workspace on tmpfs" : "Workspace on disk");
+    state.SetLabel(std::string(state.range(0) ? "Workspace on tmpfs" : "Workspace on disk") +
+                   (state.range(1) ? ", legacy file" : ", sealed file"));
 }
 
 struct ImportRun {
@@ -236,14 +242,14 @@ void cleanUp() {
 }
 
 BENCHMARK(BM_Import10kAgainstKeePassXcCli)
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_CsvImportPeakMemory)
     ->Args({100000, 1})
     ->Args({1000000, 1})
+    ->Args({60000, 0})
     ->Args({100000, 0})
     ->Args({1000000, 0})
     ->Iterations(1)

@@ -6,21 +6,26 @@ namespace vrx::store {
 
 namespace fs = std::filesystem;
 
-std::uint64_t workspaceContentBytes(const fs::path& root) {
-    std::uint64_t total = 0;
+ContentSize workspaceContentSize(const fs::path& root) {
+    ContentSize size;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code statError;
         const auto status = it->symlink_status(statError);
-        if (!statError && fs::is_regular_file(status))
-            total += it->file_size(statError);
+        if (statError || !fs::is_regular_file(status))
+            continue;
+        size.bytes += it->file_size(statError);
+        ++size.entries;
     }
-    return total;
+    return size;
 }
 
-std::uint64_t workspaceRoom(const fs::path& root) {
-    const auto used = workspaceContentBytes(root);
-    return used >= kMaxUnpackedTotal ? 0 : kMaxUnpackedTotal - used;
+ContentSize workspaceRoom(const fs::path& root) {
+    const auto used = workspaceContentSize(root);
+    const auto left = [](std::uint64_t limit, std::uint64_t taken) {
+        return taken >= limit ? 0 : limit - taken;
+    };
+    return {left(kMaxUnpackedTotal, used.bytes), left(kMaxArchiveEntries, used.entries)};
 }
 
 } // namespace vrx::store

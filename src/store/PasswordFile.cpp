@@ -8,6 +8,7 @@
 #include "store/ArchiveReader.h"
 #include "store/ArchiveTree.h"
 #include "store/ArchiveWriter.h"
+#include "store/ContentSize.h"
 #include "store/EntryCache.h"
 #include "store/NameRules.h"
 #include "store/StoreError.h"
@@ -272,6 +273,12 @@ Result PasswordFile::SavePasswordFile(const std::filesystem::path& path) {
             unpacked += e->data.size();
         }
         // The reader refuses more; such a file could never be opened again.
+        if (entries.size() > kMaxArchiveEntries)
+            return Result::failure(Status::Failed,
+                                   path.string() + " was not saved: it would hold " +
+                                       std::to_string(entries.size()) + " entries, more than the " +
+                                       std::to_string(kMaxArchiveEntries) +
+                                       " a password file may hold. The change is kept here.");
         if (unpacked > kMaxUnpackedTotal)
             return Result::failure(Status::Failed,
                                    path.string() + " was not saved: its content would take " +

@@ -29,7 +29,7 @@ std::string inQuotes(std::string_view s) {
 
 } // namespace
 
-Importer::Importer(fs::path targetDir, crypto::RecordCipher* cipher, std::uint64_t room)
+Importer::Importer(fs::path targetDir, crypto::RecordCipher* cipher, store::ContentSize room)
     : target_(std::move(targetDir)), cipher_(cipher), room_(room) {
     auto top = std::make_unique<Dir>();
     top->path = target_;
@@ -41,6 +41,21 @@ Importer::Importer(fs::path targetDir, crypto::RecordCipher* cipher, std::uint64
 }
 
 Importer::~Importer() = default;
+
+void Importer::take(const std::string& where, std::uint64_t bytes) {
+    used_.bytes += bytes;
+    ++used_.entries;
+    const auto refuse = [&](const std::string& limit) {
+        throw TransferError(where + ": the password file cannot take this entry: with it, " +
+                            limit + ", the most a password file may hold");
+    };
+    if (used_.bytes > room_.bytes)
+        refuse("its content would pass " + std::to_string(store::kMaxUnpackedTotal >> 20) +
+               " MB unpacked");
+    if (used_.entries > room_.entries)
+        refuse("it would hold more than " + std::to_string(store::kMaxArchiveEntries) +
+               " items and groups");
+}
 
 void Importer::note(const std::string& where, const std::string& text) {
     summary_.changes.push_back(where + ": " + text);
@@ -60,6 +75,7 @@ std::string Importer::uniqueName(Dir& dir, const std::string& name, std::string_
 }
 
 Importer::Dir& Importer::makeGroup(Dir& parent, const std::string& name, const std::string& where) {
+    take(where, 0); // the group's marker file
     const auto unique = uniqueName(parent, portableName(name), "");
     if (unique != name)
         note(where, "the group " + inQuotes(name) + " is imported as " + inQuotes(unique));
@@ -132,13 +148,7 @@ void Importer::add(const ImportEntry& entry) {
     } else {
         item.comments = std::move(comments);
     }
-    used_ += store::itemRecordSize(item);
-    if (used_ > room_)
-        throw TransferError(entry.where +
-                            ": the password file cannot take this entry: with it, "
-                            "its content would pass " +
-                            std::to_string(store::kMaxUnpackedTotal >> 20) +
-                            " MB unpacked, the most a password file may hold");
+    take(entry.where, store::itemRecordSize(item));
     if (cipher_) {
         try {
             // Never over an item already there, whatever the name bookkeeping says.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/ContentSize.h"
 #include "transfer/ImportEntry.h"
 
 #include <cstdint>
@@ -34,15 +35,17 @@ struct ImportSummary {
 // into the comments as a first line "URL: ..."; the sequence stays the default (empty).
 // Fields longer than the item readers take back are cut. Every such change is listed.
 //
-// The items may take `room` bytes in all (what the password file can still hold): the entry
-// that would pass it throws TransferError naming it, before anything of it is written, so a
-// file too large to open again is never made and a huge input stops early.
+// The items and groups may take `room` (the bytes and archive entries the password file can
+// still hold): the entry that would pass it throws TransferError naming it, before anything
+// of it is written, so a file too large to open again is never made and a huge input stops
+// early.
 //
 // Without a cipher nothing is written (a plan, for the summary shown before an import).
 // With one, items and groups are written as they come; rollback() removes all of them again.
 class Importer {
 public:
-    Importer(std::filesystem::path targetDir, crypto::RecordCipher* cipher, std::uint64_t room);
+    Importer(std::filesystem::path targetDir, crypto::RecordCipher* cipher,
+             store::ContentSize room);
     ~Importer();
 
     void add(const ImportEntry& entry);
@@ -66,8 +69,11 @@ private:
 
     std::filesystem::path target_;
     crypto::RecordCipher* cipher_;
-    std::uint64_t room_;
-    std::uint64_t used_ = 0;
+    // Counts an entry of the archive (an item or a new group's marker) against the room.
+    void take(const std::string& where, std::uint64_t bytes);
+
+    store::ContentSize room_;
+    store::ContentSize used_;
     std::vector<std::unique_ptr<Dir>> dirs_; // [0] is the target
     std::map<std::vector<std::string>, Dir*> byPath_;
     ImportSummary summary_;

@@ -73,7 +73,7 @@ protected:
 } // namespace
 
 TEST_F(ImportExportTest, NamesAreMadeValidAndUniqueVisiblyAndFieldsFitTheItem) {
-    Importer importer(ws, &cipher, UINT64_MAX);
+    Importer importer(ws, &cipher, {UINT64_MAX, UINT64_MAX});
     for (const auto& e : {
              entry({}, "mail"),                // an item of that name exists already
              entry({}, "a/b:c"),               // characters the name rules refuse
@@ -150,9 +150,9 @@ TEST_F(ImportExportTest, BadInputOrCancelLeavesTheWorkspaceAsItWas) {
     EXPECT_EQ(done.changes, plan.changes);
 }
 
-// A password file may hold 64 MB unpacked (its reader refuses more); an import that would
-// pass that is refused at the entry that would, before it is written, and nothing stays. The
-// room is counted exactly: what fits to the byte is imported.
+// A password file may hold 64 MB unpacked (its reader refuses more) in 65535 entries; an
+// import that would pass that is refused at the entry that would, before it is written, and
+// nothing stays. The room is counted exactly: what fits to the byte is imported.
 TEST_F(ImportExportTest, AnImportIsRefusedWholeWhereThePasswordFileWouldPassItsLimit) {
     std::string csv = "name,url,username,password\n";
     for (int i = 0; i < 500; ++i)
@@ -161,12 +161,12 @@ TEST_F(ImportExportTest, AnImportIsRefusedWholeWhereThePasswordFileWouldPassItsL
     writeFile(dir / "in.csv", csv);
     TempDir other;
     importInto(dir / "in.csv", TransferFormat::BrowserCsv, other.path(), other.path(), cipher);
-    const auto needed = vrx::store::workspaceContentBytes(other.path());
+    const auto needed = vrx::store::workspaceContentSize(other.path()).bytes;
     // A sparse file takes all of the room but what the import needs (one byte less first).
     const auto filler = ws / "filler";
     const auto fill = [&](std::uint64_t room) {
         fs::remove(filler);
-        const auto used = vrx::store::workspaceContentBytes(ws);
+        const auto used = vrx::store::workspaceContentSize(ws).bytes;
         std::ofstream(filler).close();
         fs::resize_file(filler, vrx::store::kMaxUnpackedTotal - used - room);
     };
@@ -187,7 +187,18 @@ TEST_F(ImportExportTest, AnImportIsRefusedWholeWhereThePasswordFileWouldPassItsL
     fill(needed);
     EXPECT_EQ(importInto(dir / "in.csv", TransferFormat::BrowserCsv, ws, ws / "Bank", cipher).items,
               500u);
-    EXPECT_EQ(vrx::store::workspaceContentBytes(ws), vrx::store::kMaxUnpackedTotal);
+    EXPECT_EQ(vrx::store::workspaceContentSize(ws).bytes, vrx::store::kMaxUnpackedTotal);
+
+    // Entries are counted too (an archive holds at most 65535): each item and each new
+    // group's marker file is one.
+    Importer importer(ws, &cipher, {UINT64_MAX, 3});
+    importer.add(entry({"New"}, "a"));
+    importer.add(entry({"New"}, "b"));
+    auto last = entry({}, "c");
+    last.where = "line 12";
+    EXPECT_EQ(transferError([&] { importer.add(last); }),
+              "line 12: the password file cannot take this entry: with it, it would hold more "
+              "than 65535 items and groups, the most a password file may hold");
 }
 
 TEST_F(ImportExportTest, ExportReadsBackAsTheSameItemsInBothFormats) {
