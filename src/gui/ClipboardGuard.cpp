@@ -1,5 +1,7 @@
 #include "gui/ClipboardGuard.h"
 
+#include "gui/SecretClipboard.h"
+
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QGuiApplication>
@@ -30,7 +32,7 @@ void ClipboardGuard::putSecret(const QString& text, std::chrono::milliseconds ke
         return;
     auto* data = new QMimeData;
     data->setText(text);
-    data->setData(kHintFormat, "secret");
+    markSecret(*data);
     clipboard->setMimeData(data, QClipboard::Clipboard);
     digest_ = digestOf(text);
     timer_.start(keep);

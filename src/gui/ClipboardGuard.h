@@ -11,10 +11,10 @@ class QString;
 namespace vrx::app {
 
 // Puts secrets (a password, a user name, generated passwords) on the clipboard for a short
-// time. The content carries the hint clipboard managers read to leave it out of their
-// history ("x-kde-passwordManagerHint" = "secret"), and it is cleared when the time is up,
-// at Lock and at exit, but only while the clipboard still holds it: whatever the user copied
-// since stays. Only a digest of the secret is kept here, not the text.
+// time. The content carries the system's marks that keep it out of clipboard histories (on
+// Linux the hint "x-kde-passwordManagerHint" = "secret", see markSecret), and it is cleared
+// when the time is up, at Lock and at exit, but only while the clipboard still holds it:
+// whatever the user copied since stays. Only a digest of the secret is kept here, not the text.
 class ClipboardGuard : public QObject {
     Q_OBJECT
 public:

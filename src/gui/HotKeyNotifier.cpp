@@ -11,6 +11,12 @@ HotKeyNotifier::HotKeyNotifier(std::unique_ptr<platform::GlobalHotKeys> keys, QO
     if (keys_ && keys_->eventFd() >= 0) {
         notifier_ = new QSocketNotifier(keys_->eventFd(), QSocketNotifier::Read, this);
         connect(notifier_, &QSocketNotifier::activated, this, &HotKeyNotifier::readEvents);
+    } else if (keys_) {
+        // The presses come through the message loop: read them once the loop is back, not
+        // inside the system's delivery.
+        keys_->setWakeUp([this] {
+            QMetaObject::invokeMethod(this, &HotKeyNotifier::readEvents, Qt::QueuedConnection);
+        });
     }
 }
 
@@ -32,6 +38,7 @@ void HotKeyNotifier::unregisterHotKey(int id) {
 }
 
 void HotKeyNotifier::releaseAll() {
+    released_ = true;
     if (notifier_)
         notifier_->setEnabled(false);
     if (keys_)
@@ -39,7 +46,7 @@ void HotKeyNotifier::releaseAll() {
 }
 
 void HotKeyNotifier::readEvents() {
-    if (!keys_ || (notifier_ && !notifier_->isEnabled()))
+    if (!keys_ || released_)
         return;
     // Take everything first: a handler may run a modal dialog with its own event loop,
     // which comes back here for the next events.

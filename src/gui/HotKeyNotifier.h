@@ -11,7 +11,8 @@ class QSocketNotifier;
 namespace vrx::app {
 
 // Brings the presses of global hot keys into the Qt event loop: watches the hot keys'
-// descriptor and reports each press as hotKeyPressed(id).
+// descriptor (or is woken by them when they have none) and reports each press as
+// hotKeyPressed(id).
 class HotKeyNotifier : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +35,7 @@ private:
 
     std::unique_ptr<platform::GlobalHotKeys> keys_;
     QSocketNotifier* notifier_ = nullptr;
+    bool released_ = false;
 };
 
 } // namespace vrx::app

@@ -1,5 +1,6 @@
 #include "gui/OptionsDialog.h"
 
+#include "gui/ShellPlatform.h"
 #include "gui/SystemPage.h"
 #include "gui/UserListPage.h"
 
@@ -26,7 +27,7 @@ QPushButton* makeButton(QWidget* owner, const char* text, int id) {
 OptionsDialog::OptionsDialog(const AppPaths& paths, UserListControl& userList,
                              FolderChooser chooseFolder, QWidget* parent,
                              std::filesystem::path executable)
-    : QDialog(parent), settings_(paths), autostart_(paths.autostartFile()) {
+    : QDialog(parent), settings_(paths), autostart_(ShellPlatform::current().makeAutostart(paths)) {
     setWindowTitle("Setting Options");
 
     auto* previous = makeButton(this, "Previous", 1012);
@@ -35,7 +36,7 @@ OptionsDialog::OptionsDialog(const AppPaths& paths, UserListControl& userList,
     tabs_->setObjectName("1063");
     auto* close = makeButton(this, "Close", 1);
 
-    tabs_->addTab(new SystemPage(settings_, autostart_, std::move(executable)), "System");
+    tabs_->addTab(new SystemPage(settings_, *autostart_, std::move(executable)), "System");
     tabs_->addTab(new WorkFolderPage(settings_, std::move(chooseFolder)), "Work Folder");
     tabs_->addTab(new UserListPage(settings_, userList), "User List");
     tabs_->setCurrentIndex(kSystem);

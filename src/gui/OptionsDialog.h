@@ -3,11 +3,12 @@
 #include "common/AppPaths.h"
 #include "gui/UserListControl.h"
 #include "gui/WorkFolderPage.h"
-#include "platform/XdgAutostart.h"
+#include "platform/Autostart.h"
 #include "session/Settings.h"
 
 #include <QDialog>
 #include <filesystem>
+#include <memory>
 
 class QTabWidget;
 
@@ -25,8 +26,8 @@ class UserListPage;
 //     dlg.exec();
 // where userListAdapter implements UserListControl over the UserHistoryCombo and the
 // application profile, and folderChooser (may be empty: CFolderDialog is used) asks for a
-// folder, e.g. through ModalQuestions::askFolder. The autostart entry is
-// paths.autostartFile(), pointing at the running executable.
+// folder, e.g. through ModalQuestions::askFolder. The autostart entry is the platform's
+// (ShellPlatform::makeAutostart), pointing at the running executable.
 class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -43,7 +44,7 @@ public:
 
 private:
     Settings settings_;
-    XdgAutostart autostart_;
+    std::unique_ptr<Autostart> autostart_;
     QTabWidget* tabs_;
 };
 

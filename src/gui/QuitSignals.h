@@ -8,6 +8,7 @@ namespace vrx::app {
 
 // Turns SIGTERM, SIGINT and SIGHUP into quitRequested() in the event loop, so that a
 // logout, `kill` or Ctrl+C ends the program through its exit actions. One per process.
+// Windows has no such signals (there the toolkit's aboutToQuit covers the session's end).
 class QuitSignals : public QObject {
     Q_OBJECT
 public:

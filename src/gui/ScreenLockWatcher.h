@@ -6,9 +6,10 @@ class QDBusPendingCallWatcher;
 
 namespace vrx::app {
 
-// Listens on D-Bus for the desktop session locking its screen: the freedesktop screen
+// Listens for the desktop session locking its screen. Linux: on D-Bus, the freedesktop screen
 // saver's ActiveChanged(true) on the session bus and the login manager's Lock signal for this
-// program's session on the system bus. Either bus may be missing; then that source is silent.
+// program's session on the system bus; either bus may be missing, then that source is silent.
+// Windows: the session's lock notification.
 class ScreenLockWatcher : public QObject {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 namespace vrx::platform {
@@ -26,6 +27,9 @@ public:
 
     // A descriptor that becomes readable when events may be waiting (-1 when there is none).
     virtual int eventFd() const = 0;
+    // For a backend without a descriptor (Windows: the presses arrive through this thread's
+    // message loop): `wake` is called on this thread whenever presses wait to be taken.
+    virtual void setWakeUp(std::function<void()> wake) { static_cast<void>(wake); }
     // Reads every waiting event and returns the ids of the hot keys pressed, in order.
     virtual std::vector<int> takePressed() = 0;
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a header of a library that its own library does not
-name in DEPS (src/*/CMakeLists.txt), or when a file outside gui/ includes Qt.
+name in DEPS (src/*/CMakeLists.txt; a ${VAR} there stands for every value set() gives it
+in the same file), or when a file outside gui/ includes Qt.
 
 Usage: check-layers.py SRC_DIR
 Each folder with a vrx_add_library() call is one library; its files may include headers of
@@ -11,6 +12,7 @@ import re
 import sys
 
 LIBRARY = re.compile(r"vrx_add_library\(\s*(\w+)(.*?)\)", re.S)
+SET = re.compile(r"set\(\s*(\w+)(.*?)\)", re.S)
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.M)
 QT_FOLDERS = {"gui"}
 
@@ -19,7 +21,8 @@ def libraries(src):
     """Folder (relative to src, with '/') -> (library name, set of declared dependencies)."""
     found = {}
     for cmake in src.rglob("CMakeLists.txt"):
-        m = LIBRARY.search(cmake.read_text())
+        text = cmake.read_text()
+        m = LIBRARY.search(text)
         if not m:
             continue
         words = m.group(2).split()
@@ -28,6 +31,13 @@ def libraries(src):
             for w in words[words.index("DEPS") + 1:]:
                 if w == "LIBS":
                     break
+                if w.startswith("${"):
+                    # A per-system list: every value any set() gives it counts.
+                    var = w[2:-1]
+                    for setting in SET.finditer(text):
+                        if setting.group(1) == var:
+                            deps.update(setting.group(2).split())
+                    continue
                 deps.add(w)
         found[cmake.parent.relative_to(src).as_posix()] = (m.group(1), deps)
     return found
