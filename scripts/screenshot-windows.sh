@@ -13,13 +13,7 @@ bin="${VRX_WIN_GUI_BUILD_DIR:-$root/build-win-gui}/bin"
 out="$root/docs/main-window-wine.png"
 export WINEPREFIX="${VRX_WIN_GUI_BUILD_DIR:-$root/build-win-gui}/wineprefix-desktop"
 . "$root/tests/windows/wine-lib.sh"
-home=$(mktemp -d)
-cleanup() {
-    wine_down
-    rm -rf "$home"
-}
-trap cleanup EXIT
-wine_up
+wine_session
 
 whome=$(winpath "$home")
 file="$whome\\Data\\anna.vrx"
@@ -48,11 +42,7 @@ FilePath=$file
 INI
 
 VRX_HOME="$whome" wine "$bin/vaultrix.exe" &
-login=$(window_named '^Vaultrix$') || die "no log-in dialog"
-xdotool windowactivate --sync "$login" >/dev/null 2>&1 || true
-sleep 0.5
-xdotool type --delay 40 demo
-xdotool key Return
+wine_sign_in || die "no log-in dialog"
 main=$(window_named '^ Vaultrix$') || die "no main window"
 xdotool windowmove "$main" 40 40
 xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true

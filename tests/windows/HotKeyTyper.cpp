@@ -5,9 +5,10 @@
 // (characters the layout lacks as Unicode packets), and ends.
 #include "platform/win32/Win32GlobalHotKeys.h"
 #include "platform/win32/Win32Platform.h"
-#include "platform/win32/Win32Text.h"
 
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <fstream>
 #include <string>

@@ -5,6 +5,8 @@
 // Enter presses. The file is replaced whole each time.
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <string>
 
 namespace {

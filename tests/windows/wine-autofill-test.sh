@@ -11,13 +11,7 @@ bin="$1"
 target="$2"
 . "$(dirname "$0")/wine-lib.sh"
 
-home=$(mktemp -d)
-cleanup() {
-    wine_down
-    rm -rf "$home"
-}
-trap cleanup EXIT
-wine_up
+wine_session
 cli() { wine "$bin/vaultrix-cli.exe" "$@"; }
 whome=$(winpath "$home")
 file="$home/Data/anna.vrx"
@@ -45,11 +39,7 @@ day_before=$(LC_ALL=C date +%b-%d-%Y)
 
 VRX_HOME="$whome" wine "$bin/vaultrix.exe" &
 app=$!
-login=$(window_named '^Vaultrix$') || die "no log-in dialog at start"
-xdotool windowactivate --sync "$login" >/dev/null 2>&1
-sleep 0.5
-xdotool type --delay 40 demo
-xdotool key Return
+wine_sign_in || die "no log-in dialog at start"
 main=$(window_named '^ Vaultrix$') || die "no main window after signing in"
 echo "ok: signed in, the main window shows"
 check "signed in: the Workspace is unpacked" \

@@ -10,13 +10,7 @@ typer="$1"
 target="$2"
 . "$(dirname "$0")/wine-lib.sh"
 
-home=$(mktemp -d)
-cleanup() {
-    wine_down
-    rm -rf "$home"
-}
-trap cleanup EXIT
-wine_up
+wine_session
 
 round() { # name keys hot-key-id
     local name="$1" keys="$2" id="$3" typed="$home/typed-$1.txt" report="$home/report-$1.txt" form

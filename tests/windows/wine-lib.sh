@@ -30,6 +30,21 @@ wine_up() {
     wineserver -p
 }
 wine_down() { wineserver -k 2>/dev/null; }
+# A scratch folder $home for the test and a wine server on this display, both gone at exit.
+wine_session() {
+    home=$(mktemp -d)
+    trap 'wine_down; rm -rf "$home"' EXIT
+    wine_up
+}
+# The access password "demo" into the log-in dialog of vaultrix.exe.
+wine_sign_in() {
+    local login
+    login=$(window_named '^Vaultrix$') || return 1
+    xdotool windowactivate --sync "$login" >/dev/null 2>&1
+    sleep 0.5
+    xdotool type --delay 40 demo
+    xdotool key Return
+}
 
 winpath() { winepath -w "$1" 2>/dev/null; }
 
