@@ -48,7 +48,7 @@ stage_build() {
         -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" >/dev/null
     cmake --build "$BUILD_GUI" -j"$JOBS" --target vaultrix vaultrix-cli vrx_win_typing_target \
-        vrx_win_hotkey_typer
+        vrx_win_hotkey_typer test_win32_backend
 }
 
 stage_pack() {
