@@ -20,7 +20,7 @@ if [ -z "$host_version" ]; then
     echo "build-qt-windows: qt6-base-dev (the host tools) is not installed" >&2
     exit 1
 fi
-stamp="qt6-base $host_version static x86_64-w64-mingw32 r1"
+stamp="qt6-base $host_version static x86_64-w64-mingw32 r2"
 
 if [ -f "$prefix/.vaultrix-stamp" ] && [ "$(cat "$prefix/.vaultrix-stamp")" = "$stamp" ]; then
     echo "$prefix"
@@ -63,6 +63,8 @@ if [ -z "$src" ] || [ ! -f "$src/CMakeLists.txt" ]; then
 fi
 
 host_cmake=/usr/lib/x86_64-linux-gnu/cmake
+# OpenGL is switched off through INPUT_opengl=no: FEATURE_opengl=OFF alone leaves dynamic GL
+# on, and the Windows platform plugin of 6.4.2 then does not compile (QOpenGLStaticContext).
 cmake -G Ninja -S "$src" -B "$work/build" \
     -DCMAKE_SYSTEM_NAME=Windows \
     -DCMAKE_SYSTEM_PROCESSOR=x86_64 \
@@ -88,13 +90,12 @@ cmake -G Ninja -S "$src" -B "$work/build" \
     -DFEATURE_network=OFF \
     -DFEATURE_dbus=OFF \
     -DFEATURE_printsupport=OFF \
-    -DFEATURE_opengl=OFF \
+    -DINPUT_opengl=no \
     -DFEATURE_vulkan=OFF \
     -DFEATURE_tabletevent=OFF \
     -DFEATURE_testlib=OFF \
     -DFEATURE_concurrent=OFF \
     -DFEATURE_xml=OFF \
-    -DFEATURE_sql=OFF \
     -DFEATURE_icu=OFF \
     -DFEATURE_zstd=OFF \
     -DFEATURE_openssl=OFF \
