@@ -314,8 +314,8 @@ void BM_LockCheck(benchmark::State& state) {
             const auto lock =
                 vrx::FileLock::acquire(writersLockOf(target), std::chrono::milliseconds(0));
             std::string disk;
-            struct stat st {};
-            if (!lock || !vrx::readFileBytes(target, disk, st) || disk != loaded)
+            vrx::FileId id;
+            if (!lock || !vrx::readFileBytes(target, disk, id) || disk != loaded)
                 std::abort();
         });
         state.SetIterationTime(s);

@@ -1,8 +1,10 @@
 // vaultrix-cli commands on the account of a password file: create and passwd.
 #include "accounts/AccountForm.h"
+
 #include "accounts/PasswordChange.h"
 #include "accounts/UserRecord.h"
 #include "cli/CliSession.h"
+#include "common/FileSystem.h"
 #include "store/NameRules.h"
 #include "store/PasswordFile.h"
 
@@ -37,7 +39,7 @@ int runCreate(CliContext& ctx) {
     const auto opts = parseCommandLine(ctx, kCreateUsage, 1, {"legacy"}, {"user", "hint"});
     if (!opts)
         return 2;
-    const auto path = fs::absolute(opts->positionals().front()).lexically_normal();
+    const auto path = fs::absolute(pathFromUtf8(opts->positionals().front())).lexically_normal();
     std::error_code ec;
     if (fs::exists(fs::symlink_status(path, ec))) {
         ctx.err << "vaultrix-cli: " << path.string() << " exists; it is not replaced\n";

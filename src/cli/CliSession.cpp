@@ -2,6 +2,7 @@
 
 #include "accounts/Login.h"
 #include "accounts/UserRecord.h"
+#include "common/FileSystem.h"
 #include "common/IniFile.h"
 #include "crypto/RecordKeySetting.h"
 #include "session/UserHistory.h"
@@ -17,8 +18,6 @@
 #include <cstring>
 #include <ostream>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vrx::cli {
 
@@ -184,7 +183,7 @@ int runOnOpenFile(CliContext& ctx, const FileCommandSpec& spec, const FileComman
         return 2;
     PasswordInput passwords(ctx.in, ctx.err, opts->flag("password-stdin"));
     CliSession session(ctx.err, spec.access);
-    const auto& file = opts->positionals().front();
+    const fs::path file = pathFromUtf8(opts->positionals().front());
     if (spec.access == FileAccess::Change) {
         const auto locked = session.file().holdLock(fs::absolute(file), kCommandLockWait);
         if (!locked.ok()) {

@@ -1,78 +1,11 @@
 #include "cli/PasswordInput.h"
 
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
+#include "cli/TerminalPrompt.h"
+
 #include <istream>
 #include <ostream>
-#include <termios.h>
-#include <unistd.h>
 
 namespace vrx::cli {
-
-namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-void onInterrupt(int) {
-    interrupted = 1;
-}
-
-enum class Answer { Line, NoTerminal, Cancelled };
-
-// Reads one line from the controlling terminal with echo switched off. Ctrl-C (or a
-// termination signal) while waiting ends the question with echo restored, so the command
-// can fail and clean up instead of leaving the terminal silent.
-Answer askTerminal(const std::string& prompt, std::string& line) {
-    const int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return Answer::NoTerminal;
-    termios saved{};
-    const bool isTty = ::tcgetattr(fd, &saved) == 0;
-    struct sigaction catchIt {
-    }, oldInt{}, oldTerm{};
-    catchIt.sa_handler = onInterrupt; // no SA_RESTART: read() returns EINTR
-    sigemptyset(&catchIt.sa_mask);
-    interrupted = 0;
-    ::sigaction(SIGINT, &catchIt, &oldInt);
-    ::sigaction(SIGTERM, &catchIt, &oldTerm);
-    if (isTty) {
-        termios quiet = saved;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        quiet.c_lflag |= ECHONL;
-        ::tcsetattr(fd, TCSAFLUSH, &quiet);
-    }
-    [[maybe_unused]] auto w = ::write(fd, prompt.data(), prompt.size());
-    line.clear();
-    Answer answer = Answer::Cancelled;
-    char c = 0;
-    while (!interrupted) {
-        const ssize_t n = ::read(fd, &c, 1);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (!line.empty())
-                answer = Answer::Line; // end of input after a last line without newline
-            break;
-        }
-        if (c == '\n') {
-            answer = Answer::Line;
-            break;
-        }
-        line += c;
-    }
-    if (isTty)
-        ::tcsetattr(fd, TCSAFLUSH, &saved);
-    if (interrupted) {
-        [[maybe_unused]] auto nl = ::write(fd, "\n", 1);
-        answer = Answer::Cancelled;
-    }
-    ::sigaction(SIGINT, &oldInt, nullptr);
-    ::sigaction(SIGTERM, &oldTerm, nullptr);
-    ::close(fd);
-    return answer;
-}
-
-} // namespace
 
 std::optional<std::string> PasswordInput::read(const std::string& prompt) {
     if (fromStdin_) {
@@ -85,12 +18,12 @@ std::optional<std::string> PasswordInput::read(const std::string& prompt) {
     }
     std::string line;
     switch (askTerminal(prompt, line)) {
-    case Answer::Line:
+    case TerminalAnswer::Line:
         return line;
-    case Answer::NoTerminal:
+    case TerminalAnswer::NoTerminal:
         err_ << "vaultrix-cli: no terminal to ask for the password (use --password-stdin)\n";
         break;
-    case Answer::Cancelled:
+    case TerminalAnswer::Cancelled:
         err_ << "vaultrix-cli: cancelled\n";
         break;
     }

@@ -2,8 +2,10 @@
 // mkdir, mv, find, backup. Each opens the file behind its access password in a Workspace of
 // its own and saves it after a change.
 #include "autocomplete/AutoCompleteSequence.h"
+
 #include "cli/CliSession.h"
 #include "cli/StorePaths.h"
+#include "common/FileSystem.h"
 #include "store/ArchiveTree.h"
 #include "store/Backup.h"
 #include "store/DeleteCommands.h"
@@ -175,7 +177,7 @@ int runShow(CliContext& ctx) {
                              const auto f =
                                  store::ReadItemRecord(s.cipher(), entry->data, entry->name);
                              const bool reveal = o.flag("show-password");
-                             const auto title = fs::path(entry->name).stem().string();
+                             const auto title = pathFromUtf8(entry->name).stem().string();
                              if (o.flag("json")) {
                                  ctx.out << "{\"title\":" << jsonString(title)
                                          << ",\"userName\":" << jsonString(f.userName);

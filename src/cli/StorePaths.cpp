@@ -1,5 +1,6 @@
 #include "cli/StorePaths.h"
 
+#include "common/FileSystem.h"
 #include "store/NameRules.h"
 #include "store/NodePath.h"
 
@@ -13,7 +14,7 @@ std::optional<fs::path> child(const fs::path& dir, const std::string& name, bool
     const auto found = store::findNameIgnoringCase(dir, name);
     if (!found)
         return std::nullopt;
-    const auto p = dir / *found;
+    const auto p = dir / pathFromUtf8(*found);
     std::error_code ec;
     const auto st = fs::symlink_status(p, ec);
     if (wantDir ? !fs::is_directory(st) : !fs::is_regular_file(st))

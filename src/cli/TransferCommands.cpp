@@ -1,7 +1,9 @@
 // vaultrix-cli import and export: moving entries in from other password managers' files and
 // out to them.
 #include "cli/CliSession.h"
+
 #include "cli/StorePaths.h"
+#include "common/FileSystem.h"
 #include "transfer/Export.h"
 #include "transfer/Import.h"
 #include "transfer/TransferError.h"
@@ -52,7 +54,7 @@ int runImport(CliContext& ctx) {
     return runOnOpenFile(
         ctx, {kImportUsage, 2, {"dry-run"}, {"format", "into"}},
         [](CliContext& ctx, CliSession& s, const CliOptions& o, PasswordInput&) {
-            const fs::path source = o.positionals()[1];
+            const fs::path source = pathFromUtf8(o.positionals()[1]);
             auto format = chosenFormat(ctx, o, false);
             if (!format && o.value("format"))
                 return 2;

@@ -1,6 +1,7 @@
 #include "BuildInfo.h"
 #include "cli/CliCommand.h"
 #include "common/ProcessHygiene.h"
+#include "common/ProgramArguments.h"
 
 #include <algorithm>
 #include <iostream>
@@ -45,7 +46,8 @@ void printHelp(std::ostream& out) {
 
 int main(int argc, char** argv) {
     vrx::forbidCoreDumps();
-    std::vector<std::string> args(argv + 1, argv + argc);
+    vrx::useBinaryStandardStreams();
+    const std::vector<std::string> args = vrx::programArguments(argc, argv);
     if (args.empty()) {
         printHelp(std::cerr);
         return 2;

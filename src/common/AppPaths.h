@@ -35,7 +35,7 @@ struct AppPaths {
     static AppPaths resolve(const std::filesystem::path& exePath, const std::string& home = {});
 };
 
-// /proc/self/exe, resolved.
+// The running executable (see UserPlaces.h).
 std::filesystem::path currentExecutablePath();
 
 } // namespace vrx

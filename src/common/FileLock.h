@@ -1,17 +1,18 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace vrx {
 
-// An exclusive advisory lock (flock) on a lock file, held while the object lives. The lock
-// file is created when missing (0600) and never removed: removing it would let a waiting
-// process lock the old inode while a newcomer locks a new one. flock locks belong to the open
-// file, so two objects exclude each other even within one process, and a killed holder's lock
-// goes away with its process.
+// An exclusive lock on a lock file (flock; LockFileEx on Windows), held while the object
+// lives. The lock file is created when missing (0600) and never removed: removing it would
+// let a waiting process lock the old inode while a newcomer locks a new one. The locks
+// belong to the open file, so two objects exclude each other even within one process, and a
+// killed holder's lock goes away with its process.
 class FileLock {
 public:
     FileLock(FileLock&& other) noexcept;
@@ -27,9 +28,9 @@ public:
                                            std::chrono::milliseconds wait,
                                            std::string* errorText = nullptr);
 
-    // Takes the lock on the already open descriptor `fd` without waiting and owns `fd` from
-    // then on (closed also when the lock is busy).
-    static std::optional<FileLock> tryAdopt(int fd);
+    // Takes the lock on the existing lock file `lockFile` (not through a symlink) without
+    // waiting; nullopt with errno ENOENT when there is no such file.
+    static std::optional<FileLock> tryExisting(const std::filesystem::path& lockFile);
 
     const std::filesystem::path& path() const { return path_; }
 
@@ -38,8 +39,10 @@ public:
     bool stillLinked() const;
 
 private:
-    FileLock(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
-    int fd_ = -1;
+    FileLock(std::intptr_t handle, std::filesystem::path path)
+        : handle_(handle), path_(std::move(path)) {}
+    void release();
+    std::intptr_t handle_ = -1; // a descriptor, or a Windows HANDLE
     std::filesystem::path path_;
 };
 

@@ -1,24 +1,24 @@
 #pragma once
 
+#include "common/FileSystem.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
-
-struct stat;
 
 namespace vrx {
 
 // Reads a whole file; false when it cannot be opened or read.
 bool readFileBytes(const std::filesystem::path& path, std::string& out);
 
-// The same, also giving the identity (fstat) of the very file that was read; false with errno
-// set when it cannot be opened or read.
-bool readFileBytes(const std::filesystem::path& path, std::string& out, struct stat& st);
+// The same, also giving the identity of the very file that was read; false with errno set
+// when it cannot be opened or read.
+bool readFileBytes(const std::filesystem::path& path, std::string& out, FileId& id);
 
 // Writes bytes to a temporary file beside `path`, flushes it to disk and renames it over
-// `path`, so a reader sees the old or the new content and never a mix. On any failure the
-// temporary file is removed, `path` is untouched and false is returned (errorText, when
-// given, says why).
+// `path` (replacing an existing file also on Windows), so a reader sees the old or the new content
+// and never a mix. On any failure the temporary file is removed, `path` is untouched and false is
+// returned (errorText, when given, says why).
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string* errorText = nullptr);
 

@@ -1,10 +1,11 @@
 #include "generator/SecureRandom.h"
 
+#include "common/SecureRandomBytes.h"
+
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <string>
-#include <sys/random.h>
 
 namespace vrx {
 
@@ -35,17 +36,9 @@ std::uint32_t SecureRandom::next() {
 }
 
 void SecureRandom::refill() {
-    std::size_t filled = 0;
-    while (filled < sizeof(buffer_)) {
-        const ssize_t got = ::getrandom(buffer_ + filled, sizeof(buffer_) - filled, 0);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw std::runtime_error(std::string("secure random source failed: ") +
-                                     std::strerror(errno));
-        }
-        filled += static_cast<std::size_t>(got);
-    }
+    if (!secureRandomBytes(buffer_, sizeof(buffer_)))
+        throw std::runtime_error(std::string("secure random source failed: ") +
+                                 std::strerror(errno));
     used_ = 0;
 }
 

@@ -18,8 +18,8 @@ public:
 // of n that fits in 32 bits are thrown away and drawn again; the kept draw is taken modulo n.
 std::uint32_t uniformBelow(std::uint32_t n, const std::function<std::uint32_t()>& draw);
 
-// The kernel's secure random source (getrandom(2)). Never seeded by us and never falls back to
-// a weaker source: when the kernel cannot deliver, below() throws std::runtime_error.
+// The operating system's secure random source (see secureRandomBytes). Never seeded by us and never
+// falls back to a weaker source: when the kernel cannot deliver, below() throws std::runtime_error.
 class SecureRandom final : public RandomSource {
 public:
     std::uint32_t below(std::uint32_t n) override;

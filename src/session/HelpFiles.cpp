@@ -31,7 +31,7 @@ fs::path helpTopicFile(const fs::path& helpDir, std::string_view topic) {
         std::string name(topic);
         std::replace(name.begin(), name.end(), '\\', '/');
         page = fs::path(name).lexically_normal();
-        if (page.empty() || page.is_absolute() || *page.begin() == "..")
+        if (page.empty() || page.has_root_path() || *page.begin() == "..")
             return {};
     }
     const fs::path file = helpDir / page;

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
 namespace vrx::app {
 
 // Keeps a second copy of the program from running for the same user: an exclusive flock on
-// {dir}/{name}.lock. The lock goes with the process, also when it crashes, so no stale lock
-// can keep the program from starting.
+// {dir}/{name}.lock (on Windows a named mutex of the user's session). The lock goes with the
+// process, also when it crashes, so no stale lock can keep the program from starting.
 class SingleInstance {
 public:
     SingleInstance(std::filesystem::path dir, std::string name);
@@ -20,7 +21,7 @@ public:
 
 private:
     std::filesystem::path path_;
-    int fd_ = -1;
+    std::intptr_t handle_ = -1; // a descriptor, or a Windows HANDLE
 };
 
 } // namespace vrx::app

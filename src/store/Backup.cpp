@@ -1,6 +1,7 @@
 #include "store/Backup.h"
 
 #include "common/EnglishTime.h"
+#include "common/FileSystem.h"
 #include "common/FileUtil.h"
 #include "common/IniFile.h"
 #include "store/NameRules.h"
@@ -17,7 +18,7 @@ std::string backupDirText(const IniFile& settings, const std::filesystem::path& 
     if (dir.empty())
         dir = defaultDir.string();
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec); // a failure shows in the copy
+    std::filesystem::create_directories(pathFromUtf8(dir), ec); // a failure shows in the copy
     if (dir.empty() || dir.back() != '/')
         dir += '/';
     return dir;
@@ -36,7 +37,7 @@ bool copyTo(const std::filesystem::path& from, const std::string& user, const st
     if (!isValidName(user))
         return false;
     std::string bytes;
-    return readFileBytes(from, bytes) && writeFileAtomically(to, bytes);
+    return readFileBytes(from, bytes) && writeFileAtomically(pathFromUtf8(to), bytes);
 }
 
 } // namespace

@@ -1,42 +1,32 @@
 #include "store/DeleteTree.h"
 
-#include "store/DirListing.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "common/FileSystem.h"
 
 namespace vrx::store {
 
 namespace {
 
-// Works on descriptors and the entry types readdir reports: no stat and no path lookup per
-// entry, which counts with a Workspace of 10,000 items. A subdirectory is opened without
-// following a symlink, so a link swapped in meanwhile is never entered.
-void deleteContents(int dirFd) {
+// Works on directory handles and the entry types the system reports: no stat and no path
+// lookup per entry, which counts with a Workspace of 10,000 items. A subdirectory is opened
+// without following a symlink, so a link swapped in meanwhile is never entered.
+void deleteContents(const DirHandle& dir) {
     std::vector<DirChild> children;
-    if (!listDirectory(dirFd, children))
+    if (!dir.list(children))
         return;
     for (const auto& c : children) {
-        if (c.type == DirChild::Type::Directory) {
-            const int sub = openSubdirectory(dirFd, c.name.c_str());
-            if (sub >= 0) {
+        const bool isDir = c.type == DirChild::Type::Directory;
+        if (isDir)
+            if (const DirHandle sub = dir.openSub(c.name); sub.valid())
                 deleteContents(sub);
-                ::close(sub);
-            }
-            ::unlinkat(dirFd, c.name.c_str(), AT_REMOVEDIR);
-        } else {
-            ::unlinkat(dirFd, c.name.c_str(), 0);
-        }
+        dir.remove(c.name, isDir);
     }
 }
 
-bool emptyDirectory(const std::filesystem::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+bool emptyDirectory(const std::filesystem::path& path) {
+    const DirHandle dir = DirHandle::open(path, true);
+    if (!dir.valid())
         return false;
-    deleteContents(fd);
-    ::close(fd);
+    deleteContents(dir);
     return true;
 }
 
@@ -45,13 +35,14 @@ bool emptyDirectory(const std::filesystem::path& dir) {
 void DeleteTree(const std::filesystem::path& dir) {
     if (dir.native().size() < 14)
         return;
-    struct stat st {};
-    if (::lstat(dir.c_str(), &st) != 0)
+    const EntryType type = entryTypeOf(dir);
+    if (type == EntryType::Missing)
         return;
-    if (S_ISDIR(st.st_mode) && emptyDirectory(dir))
-        ::rmdir(dir.c_str());
-    else
-        ::unlink(dir.c_str());
+    std::error_code ec;
+    if (type == EntryType::Directory && emptyDirectory(dir))
+        std::filesystem::remove(dir, ec);
+    else if (type != EntryType::Directory)
+        std::filesystem::remove(dir, ec); // the link itself, never what it points at
 }
 
 void DeleteTreeContents(const std::filesystem::path& dir) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FileSystem.h"
 #include "store/ArchiveEntry.h"
 
 #include <cstdint>
@@ -7,8 +8,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-struct stat;
 
 namespace vrx::store {
 
@@ -22,11 +21,7 @@ class EntryCache {
 public:
     void clear() { entries_.clear(); }
 
-    struct FileId {
-        std::uint64_t dev = 0, ino = 0, size = 0;
-        std::int64_t mtimeNs = 0, ctimeNs = 0;
-        bool operator==(const FileId&) const = default;
-    };
+    using FileId = vrx::FileId;
 
     // Takes the entries just unpacked, with the identities of the files written for them
     // (ids[i] belongs to entries[i]; directory entries are skipped).
@@ -37,8 +32,6 @@ public:
     // that cannot be read (entries already looked at are then dropped from the cache and are
     // deflated again next time). The result is valid until the next call.
     std::vector<const ArchiveEntry*> collect(const std::filesystem::path& root);
-
-    static FileId idOf(const struct stat& st);
 
     // The real-time clock in nanoseconds, the time base of checkedAtNs below.
     static std::int64_t clockNs();
@@ -56,7 +49,7 @@ private:
         FileId id;
         std::int64_t checkedAtNs = 0;
     };
-    void walk(int dirFd, const std::filesystem::path& dir, const std::string& prefix,
+    void walk(const DirHandle& handle, const std::filesystem::path& dir, const std::string& prefix,
               std::unordered_map<std::string, Cached>& next, std::vector<std::string>& order,
               std::vector<ArchiveEntry*>& toCompress, std::int64_t now);
 

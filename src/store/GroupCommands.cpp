@@ -1,5 +1,6 @@
 #include "store/GroupCommands.h"
 
+#include "common/FileSystem.h"
 #include "store/NameRules.h"
 #include "store/PasswordFile.h"
 
@@ -21,7 +22,7 @@ bool nameFree(const fs::path& parentDir, std::string_view name) {
 Result CreateGroup(const fs::path& parentDir, std::string_view name) {
     if (!nameFree(parentDir, name))
         return Result::refused(kGroupTakenMessage, Result::Reason::NameTaken);
-    const auto dir = parentDir / std::string(name);
+    const auto dir = parentDir / pathFromUtf8(name);
     std::error_code ec;
     if (!fs::create_directory(dir, ec) || ec)
         return Result::refused(kGroupTakenMessage, Result::Reason::NameTaken);
@@ -40,7 +41,7 @@ Result RenameGroup(const fs::path& groupDir, std::string_view newName) {
     const auto parent = groupDir.parent_path();
     if (!nameFree(parent, newName))
         return Result::refused(kGroupTakenMessage, Result::Reason::NameTaken);
-    const auto target = parent / std::string(newName);
+    const auto target = parent / pathFromUtf8(newName);
     std::error_code ec;
     fs::rename(groupDir, target, ec);
     if (ec)

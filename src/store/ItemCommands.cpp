@@ -1,5 +1,6 @@
 #include "store/ItemCommands.h"
 
+#include "common/FileSystem.h"
 #include "store/ItemFile.h"
 #include "store/NameRules.h"
 #include "store/NodePath.h"
@@ -33,12 +34,12 @@ Result writeItem(crypto::RecordCipher& cipher, const fs::path& groupDir, const I
     fields.autoFill = form.autoFill;
     fields.comments = form.comments;
     Result out;
-    out.path = groupDir / fileName;
+    out.path = groupDir / pathFromUtf8(fileName);
     // Where names ignore case, the new name is the old file itself: writing it and then
     // removing the old name would delete the item. Move the old file aside first.
     std::optional<fs::path> aside;
     if (oldFile && *oldFile != out.path) {
-        aside = groupDir / ("." + oldFile->filename().string() + ".renaming");
+        aside = groupDir / pathFromUtf8("." + oldFile->filename().string() + ".renaming");
         std::error_code ec;
         fs::rename(*oldFile, *aside, ec);
         if (ec)

@@ -1,6 +1,7 @@
 #include "store/ItemFile.h"
 
 #include "common/EnglishTime.h"
+#include "common/FileSystem.h"
 #include "common/FileUtil.h"
 #include "common/IniText.h"
 #include "crypto/RecordCipher.h"
@@ -97,7 +98,7 @@ std::string WriteItem(crypto::RecordCipher& cipher, const std::filesystem::path&
     }
     std::string error;
     // The Workspace is scratch; the durable copy is the password file, flushed on save.
-    const auto file = dir / (f.title + kItemExtension);
+    const auto file = dir / pathFromUtf8(f.title + kItemExtension);
     if (!(mode == ItemWrite::Replace ? replaceFile(file, record, &error)
                                      : writeNewFile(file, record, &error)))
         throw StoreError(error);

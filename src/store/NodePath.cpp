@@ -1,5 +1,6 @@
 #include "store/NodePath.h"
 
+#include "common/FileSystem.h"
 #include "common/IniText.h"
 
 namespace vrx::store {
@@ -9,7 +10,7 @@ namespace {
 // Files written on a system that ignores letter case may carry "X.ITM"; the tree shows them
 // as items, so their path must lead to that file rather than to a missing "X.itm".
 std::filesystem::path existingItemFile(const std::filesystem::path& dir, const std::string& title) {
-    std::filesystem::path exact = dir / (title + kItemExtension);
+    std::filesystem::path exact = dir / pathFromUtf8(title + kItemExtension);
     std::error_code ec;
     if (std::filesystem::exists(exact, ec))
         return exact;
@@ -32,7 +33,7 @@ std::filesystem::path NodePath(const std::filesystem::path& workspaceRoot,
         if (i + 1 == components.size() && kind == NodeKind::Item)
             p = existingItemFile(p, components[i]);
         else
-            p /= components[i];
+            p /= pathFromUtf8(components[i]);
     }
     return p;
 }

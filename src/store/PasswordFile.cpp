@@ -1,5 +1,6 @@
 #include "store/PasswordFile.h"
 
+#include "common/FileSystem.h"
 #include "common/FileUtil.h"
 #include "common/IniText.h"
 #include "crypto/CryptError.h"
@@ -18,9 +19,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vrx::store {
 
@@ -69,22 +67,20 @@ Result PasswordFile::OpenPasswordFile(const std::filesystem::path& path, const L
         return refused;
     if (mode != OpenMode::ReadOnly) {
         // The file has to be writable too: it is saved after the sign-in.
-        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd < 0)
+        if (!openableForWriting(path))
             return Result::failure(Status::Failed,
                                    "Cannot open " + path.string() + ": " + std::strerror(errno));
-        ::close(fd);
     }
     std::string bytes;
-    struct stat st {};
+    FileId id;
     try {
-        if (!readFileBytes(path, bytes, st))
+        if (!readFileBytes(path, bytes, id))
             return Result::failure(Status::Failed,
                                    "Cannot read " + path.string() + ": " + std::strerror(errno));
     } catch (const std::bad_alloc&) {
         return Result::failure(Status::Failed, "Alloc Memory Error");
     }
-    openedId_ = EntryCache::idOf(st);
+    openedId_ = id;
     auto result = openPasswordBytes(bytes, path, login, afterLogin, mode);
     openedId_ = {};
     return result;
@@ -249,9 +245,8 @@ Result PasswordFile::SavePasswordFile(const std::filesystem::path& path) {
     std::string notice;
     try {
         const auto root = workspace_->root();
-        struct stat st {};
         // Without its account record the file could never be opened again.
-        if (::lstat((root / kUserRecordName).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        if (entryTypeOf(root / kUserRecordName) != EntryType::File)
             return Result::failure(Status::Failed, "The Workspace holds no user.usr; " +
                                                        path.string() + " was not written.");
         if (target == baseTarget_) {
@@ -304,8 +299,7 @@ Result PasswordFile::SavePasswordFile(const std::filesystem::path& path) {
     } catch (const crypto::CryptError& e) {
         return Result::failure(Status::Failed, e.what());
     }
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && old.st_nlink > 1)
+    if (hardLinkCount(target) > 1)
         notice += (notice.empty() ? "" : "\n") + target.string() +
                   " had other hard links; they keep the previous content, because a save "
                   "replaces the file.";
@@ -313,10 +307,8 @@ Result PasswordFile::SavePasswordFile(const std::filesystem::path& path) {
     if (!writeFileThroughLink(target, bytes, &error))
         return Result::failure(Status::Failed, error);
     if (target == baseTarget_ || path == currentPath_) {
-        struct stat now {};
-        rememberBase(target, std::move(bytes),
-                     ::stat(target.c_str(), &now) == 0 ? EntryCache::idOf(now)
-                                                       : EntryCache::FileId{});
+        FileId now;
+        rememberBase(target, std::move(bytes), fileIdOf(target, now) ? now : FileId{});
     }
     Result result = Result::success();
     result.notice = std::move(notice);
@@ -337,7 +329,7 @@ Result PasswordFile::CreatePasswordFile(const std::string& userName, std::string
     if (ec || !std::filesystem::is_directory(passwordDir))
         return Result::failure(Status::Failed, "Cannot create the directory " +
                                                    passwordDir.string() + ": " + ec.message());
-    const auto path = passwordDir / (userName + ".vrx");
+    const auto path = passwordDir / pathFromUtf8(userName + ".vrx");
 
     std::vector<ArchiveEntry> entries(1);
     ArchiveEntry& user = entries.front();
@@ -355,10 +347,9 @@ Result PasswordFile::CreatePasswordFile(const std::string& userName, std::string
         if (!writeFileAtomically(path, bytes, &error))
             return Result::failure(Status::Failed, error);
         ids = unpackIntoWorkspace(*workspace_, entries);
-        struct stat st {};
+        FileId id;
         forgetBase();
-        rememberBase(saveTargetOf(path), std::move(bytes),
-                     ::stat(path.c_str(), &st) == 0 ? EntryCache::idOf(st) : EntryCache::FileId{});
+        rememberBase(saveTargetOf(path), std::move(bytes), fileIdOf(path, id) ? id : FileId{});
     } catch (const std::exception& e) {
         return Result::failure(Status::Failed, e.what());
     }

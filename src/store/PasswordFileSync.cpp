@@ -1,6 +1,8 @@
 // The password file's side of having more than one writer: the writers' lock, the check that
 // the file on disk is still the one loaded, and taking another writer's changes in.
 #include "common/FileUtil.h"
+
+#include "common/FileSystem.h"
 #include "common/IniText.h"
 #include "crypto/CryptError.h"
 #include "crypto/RecordCipher.h"
@@ -13,9 +15,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vrx::store {
 
@@ -45,8 +44,8 @@ void makeParents(const fs::path& root, const std::string& rel) {
     fs::path dir = root;
     std::size_t pos = 0;
     for (auto slash = rel.find('/'); slash != std::string::npos; slash = rel.find('/', pos)) {
-        dir /= rel.substr(pos, slash - pos);
-        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        dir /= pathFromUtf8(rel.substr(pos, slash - pos));
+        if (!makePrivateDirectory(dir) && errno != EEXIST)
             throw StoreError("Cannot create " + dir.string() + ": " + std::strerror(errno));
         pos = slash + 1;
     }
@@ -56,7 +55,9 @@ void makeParents(const fs::path& root, const std::string& rel) {
 void removeEmptyParents(const fs::path& root, std::string rel) {
     for (auto slash = rel.rfind('/'); slash != std::string::npos; slash = rel.rfind('/')) {
         rel.resize(slash);
-        if (::rmdir((root / rel).c_str()) != 0)
+        std::error_code ec;
+        if (!fs::remove(root / pathFromUtf8(rel),
+                        ec)) // not empty (or gone): its parents are not either
             return;
     }
 }
@@ -69,15 +70,16 @@ void applyToWorkspace(const fs::path& root, const EntryMap& ours, const EntryMap
             continue;
         makeParents(root, name);
         std::string error;
-        if (!replaceFile(root / name, data, &error))
+        if (!replaceFile(root / pathFromUtf8(name), data, &error))
             throw StoreError(error);
     }
     for (const auto& [name, data] : ours) {
         if (merged.count(name))
             continue;
-        if (::unlink((root / name).c_str()) != 0 && errno != ENOENT)
-            throw StoreError("Cannot delete " + (root / name).string() + ": " +
-                             std::strerror(errno));
+        std::error_code ec;
+        if (!fs::remove(root / pathFromUtf8(name), ec) && ec)
+            throw StoreError("Cannot delete " + (root / pathFromUtf8(name)).string() + ": " +
+                             ec.message());
         removeEmptyParents(root, name);
     }
 }
@@ -120,7 +122,8 @@ fs::path saveTargetOf(const fs::path& path) {
 }
 
 fs::path writersLockOf(const fs::path& passwordFile) {
-    return fs::path(passwordFile.string() + ".lock");
+    fs::path lock = passwordFile;
+    return lock += ".lock";
 }
 
 bool PasswordFile::holdsLockOn(const fs::path& target) const {
@@ -189,29 +192,29 @@ void PasswordFile::forgetBase() {
 bool PasswordFile::changedOnDisk() const {
     if (baseTarget_.empty())
         return false;
-    struct stat st {};
-    if (::stat(baseTarget_.c_str(), &st) != 0)
+    FileId id;
+    if (!fileIdOf(baseTarget_, id))
         return true;
-    if (EntryCache::idOf(st) == baseId_ && baseId_.ino != 0 &&
+    if (id == baseId_ && baseId_.ino != 0 &&
         EntryCache::identityTrusted(baseId_, baseCheckedAtNs_, kFileClockMarginNs))
         return false;
     const auto checkedAt = EntryCache::clockNs();
     std::string disk;
-    if (!readFileBytes(baseTarget_, disk, st))
+    if (!readFileBytes(baseTarget_, disk, id))
         return true;
     if (disk != baseBytes_)
         return true;
-    baseId_ = EntryCache::idOf(st);
+    baseId_ = id;
     baseCheckedAtNs_ = checkedAt;
     return false;
 }
 
 Result PasswordFile::takeInDiskChanges(const fs::path& target, std::string& notice,
                                        std::string& disk, EntryCache::FileId& diskId) {
-    struct stat st {};
     const auto checkedAt = EntryCache::clockNs();
     diskId = {};
-    if (!readFileBytes(target, disk, st)) {
+    if (!readFileBytes(target, disk, diskId)) {
+        diskId = {};
         disk.clear();
         if (errno == ENOENT) {
             notice = target.string() + " had been removed or renamed elsewhere.";
@@ -220,7 +223,6 @@ Result PasswordFile::takeInDiskChanges(const fs::path& target, std::string& noti
         return Result::failure(Status::Failed,
                                "Cannot read " + target.string() + ": " + std::strerror(errno));
     }
-    diskId = EntryCache::idOf(st);
     if (disk == baseBytes_) {
         baseId_ = diskId;
         baseCheckedAtNs_ = checkedAt;

@@ -3,13 +3,12 @@
 #include "store/DeleteTree.h"
 #include "store/StoreError.h"
 
+#include "common/FileSystem.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vrx::store {
 
@@ -30,19 +29,14 @@ void RunDirectory::sweepAbandoned(const fs::path& parent, const std::string& pre
         const auto name = it->path().filename().string();
         if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
             continue;
-        struct stat st {};
-        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-            st.st_uid != ::geteuid())
+        std::int64_t changed = 0;
+        if (!isOwnDirectory(it->path()) || !lastWriteSeconds(it->path(), changed))
             continue;
-        const int fd = ::open((it->path() / kAliveName).c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) {
-            if (errno == ENOENT && std::time(nullptr) - st.st_mtime > kUnmarkedAgeSeconds)
-                DeleteTree(it->path());
-            continue;
-        }
         // Deleted while the lock is ours, so a run that is just starting in it waits and
         // then sees its lock file gone.
-        if (auto lock = FileLock::tryAdopt(fd))
+        if (auto lock = FileLock::tryExisting(it->path() / kAliveName))
+            DeleteTree(it->path());
+        else if (errno == ENOENT && std::time(nullptr) - changed > kUnmarkedAgeSeconds)
             DeleteTree(it->path());
     }
 }
@@ -50,11 +44,9 @@ void RunDirectory::sweepAbandoned(const fs::path& parent, const std::string& pre
 RunDirectory::RunDirectory(const fs::path& parent, const std::string& prefix) {
     sweepAbandoned(parent, prefix);
     for (int attempt = 0; attempt < 3 && !alive_; ++attempt) {
-        std::string pattern = (parent / (prefix + "XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) == nullptr)
+        if (!makeUniqueDirectory(parent, prefix, path_))
             throw StoreError("Cannot create a workspace in " + parent.string() + ": " +
                              std::strerror(errno));
-        path_ = pattern;
         std::string why;
         alive_ = FileLock::acquire(path_ / kAliveName, std::chrono::seconds(5), &why);
         if (!alive_)

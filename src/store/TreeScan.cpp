@@ -1,28 +1,23 @@
 #include "store/TreeScan.h"
 #include "common/AsciiCase.h"
 
-#include "store/DirListing.h"
+#include "common/FileSystem.h"
 
 #include <algorithm>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace vrx::store {
 
 namespace {
 
-void scanInto(int dirFd, TreeNode& parent) {
+void scanInto(const DirHandle& dir, TreeNode& parent) {
     std::vector<DirChild> children;
-    if (!listDirectory(dirFd, children))
+    if (!dir.list(children))
         return;
     for (auto& c : children) {
         if (c.type == DirChild::Type::Directory) {
             TreeNode group{std::move(c.name), NodeKind::Group, {}};
-            const int sub = openSubdirectory(dirFd, group.text.c_str());
-            if (sub >= 0) {
+            if (const DirHandle sub = dir.openSub(group.text); sub.valid())
                 scanInto(sub, group);
-                ::close(sub);
-            }
             parent.children.push_back(std::move(group));
         } else if (c.type == DirChild::Type::File && hasItemExtension(c.name)) {
             c.name.resize(c.name.size() - 4);
@@ -58,11 +53,8 @@ bool SiblingLess(const TreeNode& a, const TreeNode& b) {
 
 TreeNode ScanTree(const std::filesystem::path& workspaceRoot) {
     TreeNode root{kRootNodeText, NodeKind::Group, {}};
-    const int fd = ::open(workspaceRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        scanInto(fd, root);
-        ::close(fd);
-    }
+    if (const DirHandle dir = DirHandle::open(workspaceRoot); dir.valid())
+        scanInto(dir, root);
     return root;
 }
 

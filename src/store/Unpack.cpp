@@ -1,14 +1,11 @@
 #include "store/Unpack.h"
 
-#include "store/DirListing.h"
+#include "common/FileSystem.h"
 #include "store/StoreError.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -16,32 +13,27 @@ namespace vrx::store {
 
 namespace {
 
-// Descriptors of the directory being filled and of its parents, by path relative to the
+// Handles of the directory being filled and of its parents, by path relative to the
 // unpack directory. Only this one chain stays open: entries come grouped by directory, and
-// a descriptor per group would run out of descriptors with a few thousand groups.
+// a handle per group would run out of descriptors with a few thousand groups.
 class DirFds {
 public:
     explicit DirFds(const std::filesystem::path& root) : root_(root) {
-        const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
+        DirHandle dir = DirHandle::open(root);
+        if (!dir.valid())
             fail("Cannot open", root.string());
-        chain_.push_back({"", fd});
-    }
-    ~DirFds() {
-        for (const auto& [rel, fd] : chain_)
-            ::close(fd);
+        chain_.emplace_back("", std::move(dir));
     }
     DirFds(const DirFds&) = delete;
     DirFds& operator=(const DirFds&) = delete;
 
-    int get(const std::string& rel) {
+    const DirHandle& get(const std::string& rel) {
         // Keep the longest open prefix of `rel` (a whole path ending at a "/" or the end).
         while (chain_.size() > 1) {
             const std::string& open = chain_.back().first;
             if (rel.compare(0, open.size(), open) == 0 &&
                 (rel.size() == open.size() || rel[open.size()] == '/'))
                 break;
-            ::close(chain_.back().second);
             chain_.pop_back();
         }
         while (chain_.back().first.size() < rel.size()) {
@@ -50,13 +42,13 @@ public:
             const auto slash = rel.find('/', from);
             const std::string next = rel.substr(0, slash);
             const std::string leaf = next.substr(from);
-            const int parent = chain_.back().second;
-            if (::mkdirat(parent, leaf.c_str(), 0700) != 0 && errno != EEXIST)
-                fail("Cannot create", (root_ / next).string());
-            const int fd = openSubdirectory(parent, leaf.c_str());
-            if (fd < 0)
-                fail("Cannot create", (root_ / next).string());
-            chain_.push_back({next, fd});
+            const DirHandle& parent = chain_.back().second;
+            if (!parent.makeSub(leaf))
+                fail("Cannot create", (root_ / pathFromUtf8(next)).string());
+            DirHandle sub = parent.openSub(leaf);
+            if (!sub.valid())
+                fail("Cannot create", (root_ / pathFromUtf8(next)).string());
+            chain_.emplace_back(next, std::move(sub));
         }
         return chain_.back().second;
     }
@@ -67,7 +59,7 @@ public:
 
 private:
     std::filesystem::path root_;
-    std::vector<std::pair<std::string, int>> chain_;
+    std::vector<std::pair<std::string, DirHandle>> chain_;
 };
 
 // The local time of DOS dates. mktime reads the time-zone rules anew on every call (glibc
@@ -87,18 +79,6 @@ private:
     std::unordered_map<std::uint32_t, std::int64_t> hours_;
 };
 
-void writeAll(int fd, const std::string& bytes, const std::filesystem::path& p) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            DirFds::fail("Cannot write", p.string());
-        done += static_cast<std::size_t>(n);
-    }
-}
-
 } // namespace
 
 std::vector<EntryCache::FileId> unpackEntries(const std::filesystem::path& dir,
@@ -113,28 +93,11 @@ std::vector<EntryCache::FileId> unpackEntries(const std::filesystem::path& dir,
             continue;
         }
         const auto slash = e.name.rfind('/');
-        const int parent =
+        const DirHandle& parent =
             dirs.get(slash == std::string::npos ? std::string() : e.name.substr(0, slash));
-        const char* leaf = e.name.c_str() + (slash == std::string::npos ? 0 : slash + 1);
-        const int fd =
-            ::openat(parent, leaf, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0)
-            DirFds::fail("Cannot create", (dir / e.name).string());
-        struct stat st {};
-        try {
-            writeAll(fd, e.data, dir / e.name);
-            const timespec stamps[2] = {{0, UTIME_OMIT},
-                                        {static_cast<time_t>(times.of(e.dosDate)), 0}};
-            ::futimens(fd, stamps);
-            if (::fstat(fd, &st) != 0)
-                DirFds::fail("Cannot write", (dir / e.name).string());
-        } catch (...) {
-            ::close(fd);
-            throw;
-        }
-        if (::close(fd) != 0)
-            DirFds::fail("Cannot write", (dir / e.name).string());
-        ids[i] = EntryCache::idOf(st);
+        const std::string leaf = e.name.substr(slash == std::string::npos ? 0 : slash + 1);
+        if (!parent.writeFile(leaf, e.data, times.of(e.dosDate), ids[i]))
+            DirFds::fail("Cannot write", (dir / pathFromUtf8(e.name)).string());
     }
     return ids;
 }

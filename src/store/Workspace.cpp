@@ -3,10 +3,10 @@
 #include "store/DeleteTree.h"
 #include "store/StoreError.h"
 
+#include "common/FileSystem.h"
+
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vrx::store {
 
@@ -19,23 +19,26 @@ std::string sysError(const std::string& what, const std::filesystem::path& p, in
 // Makes `dir` exist as a private directory of this user; refuses a symlink, a non-directory
 // and a directory that belongs to someone else.
 void makePrivateDir(const std::filesystem::path& dir) {
-    struct stat st {};
-    if (::lstat(dir.c_str(), &st) != 0) {
+    if (entryTypeOf(dir) == EntryType::Missing) {
         if (errno != ENOENT)
             throw StoreError(sysError("Cannot use the workspace", dir, errno));
-        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        if (!makePrivateDirectory(dir) && errno != EEXIST)
             throw StoreError(sysError("Cannot create the workspace", dir, errno));
-        if (::lstat(dir.c_str(), &st) != 0)
-            throw StoreError(sysError("Cannot use the workspace", dir, errno));
     }
-    if (S_ISLNK(st.st_mode))
+    switch (restrictToOwner(dir)) {
+    case PrivacyProblem::None:
+        return;
+    case PrivacyProblem::Unusable:
+        throw StoreError(sysError("Cannot use the workspace", dir, errno));
+    case PrivacyProblem::Symlink:
         throw StoreError("The workspace " + dir.string() + " is a symbolic link; refused.");
-    if (!S_ISDIR(st.st_mode))
+    case PrivacyProblem::NotDirectory:
         throw StoreError("The workspace " + dir.string() + " is not a directory; refused.");
-    if (st.st_uid != ::geteuid())
+    case PrivacyProblem::OtherOwner:
         throw StoreError("The workspace " + dir.string() + " belongs to another user; refused.");
-    if ((st.st_mode & 07777) != 0700 && ::chmod(dir.c_str(), 0700) != 0)
+    case PrivacyProblem::CannotRestrict:
         throw StoreError(sysError("Cannot make the workspace private", dir, errno));
+    }
 }
 
 } // namespace
@@ -75,7 +78,7 @@ std::filesystem::path Workspace::retiredPath() const {
 std::filesystem::path Workspace::makeStagingDir() {
     discardStaging();
     const auto dir = stagingPath();
-    if (::mkdir(dir.c_str(), 0700) != 0)
+    if (!makePrivateDirectory(dir))
         throw StoreError(sysError("Cannot create the staging directory", dir, errno));
     return dir;
 }
@@ -92,12 +95,15 @@ void Workspace::replaceWith(const std::filesystem::path& staged) {
     ensureRoot();
     const auto retired = retiredPath();
     DeleteTree(retired);
-    if (::rename(root_.c_str(), retired.c_str()) != 0)
-        throw StoreError(sysError("Cannot replace the workspace", root_, errno));
-    if (::rename(staged.c_str(), root_.c_str()) != 0) {
-        const int err = errno;
-        ::rename(retired.c_str(), root_.c_str());
-        throw StoreError(sysError("Cannot replace the workspace", root_, err));
+    std::error_code ec;
+    std::filesystem::rename(root_, retired, ec);
+    if (ec)
+        throw StoreError("Cannot replace the workspace " + root_.string() + ": " + ec.message());
+    std::filesystem::rename(staged, root_, ec);
+    if (ec) {
+        std::error_code back;
+        std::filesystem::rename(retired, root_, back);
+        throw StoreError("Cannot replace the workspace " + root_.string() + ": " + ec.message());
     }
     DeleteTree(retired);
 }

@@ -1,5 +1,6 @@
 #include "transfer/Importer.h"
 
+#include "common/FileSystem.h"
 #include "common/FileUtil.h"
 #include "store/ArchiveReader.h"
 #include "store/CommentsText.h"
@@ -80,7 +81,7 @@ Importer::Dir& Importer::makeGroup(Dir& parent, const std::string& name, const s
     if (unique != name)
         note(where, "the group " + inQuotes(name) + " is imported as " + inQuotes(unique));
     auto dir = std::make_unique<Dir>();
-    dir->path = parent.path / unique;
+    dir->path = parent.path / pathFromUtf8(unique);
     dir->created = true;
     dir->taken.insert(store::kGroupMarkerName);
     if (cipher_) {
@@ -171,7 +172,7 @@ void Importer::rollback() {
         if (dir.created)
             fs::remove_all(dir.path, ec);
         for (const auto& name : dir.written)
-            fs::remove(dir.path / name, ec);
+            fs::remove(dir.path / pathFromUtf8(name), ec);
         dir.written.clear();
     }
     dirs_.resize(1);

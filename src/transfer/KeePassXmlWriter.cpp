@@ -1,9 +1,10 @@
 #include "transfer/KeePassXmlWriter.h"
 
+#include "common/SecureRandomBytes.h"
+
 #include "transfer/TransferError.h"
 
 #include <cstring>
-#include <sys/random.h>
 
 namespace vrx::transfer {
 
@@ -53,7 +54,7 @@ void KeePassXmlWriter::element(const char* name, const std::string& text) {
 
 void KeePassXmlWriter::uuid() {
     unsigned char bytes[16];
-    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
+    if (!secureRandomBytes(bytes, sizeof bytes))
         throw TransferError("Cannot get random bytes for the entries' identifiers.");
     check(xmlTextWriterStartElement(writer_, x("UUID")));
     check(xmlTextWriterWriteBase64(writer_, reinterpret_cast<const char*>(bytes), 0, sizeof bytes));

@@ -1,5 +1,7 @@
 #include "session/HelpFiles.h"
 
+#include "common/FileSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,10 +18,7 @@ const fs::path kPages = fs::path(VRX_SOURCE_DIR) / "help";
 
 struct TempDir {
     fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/vrx-help-XXXXXX";
-        path = ::mkdtemp(tmpl);
-    }
+    TempDir() { makeUniqueDirectory(fs::temp_directory_path(), "vrx-help-", path); }
     ~TempDir() { fs::remove_all(path); }
 };
 
@@ -59,6 +58,9 @@ TEST(HelpFiles, MapsTopicsToPagesInsideTheFolderOnly) {
     touch(t.path / "secret.htm");
     const auto dir = t.path / "help";
     const std::string outside = (t.path / "secret.htm").string();
+    // On Windows "\\dir\\page" is not absolute (no drive) but still leaves the folder.
+    const fs::path secret = t.path / "secret.htm";
+    const std::string rooted = (secret.root_directory() / secret.relative_path()).string();
     struct Case {
         std::string_view topic;
         fs::path expected;
@@ -69,6 +71,7 @@ TEST(HelpFiles, MapsTopicsToPagesInsideTheFolderOnly) {
         {"..\\secret.htm", {}},
         {"How to use\\..\\..\\secret.htm", {}},
         {outside, {}},
+        {rooted, {}},
         {"", {}},
         {"How to use", {}}, // a folder is no page
     };

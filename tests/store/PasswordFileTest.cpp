@@ -360,9 +360,9 @@ TEST(EntryCache, RereadsFilesWrittenRightAfterTheyWereTaken) {
         e.name = "user.usr";
         e.data = before;
         compressEntry(e);
-        struct stat st {};
-        ASSERT_EQ(stat((t / "user.usr").c_str(), &st), 0);
-        cache.adopt({e}, {EntryCache::idOf(st)});
+        vrx::FileId id;
+        ASSERT_TRUE(vrx::fileIdOf(t / "user.usr", id));
+        cache.adopt({e}, {id});
         writeFile(t / "user.usr", after);
         const auto collected = cache.collect(t.path());
         ASSERT_EQ(collected.size(), 1u);

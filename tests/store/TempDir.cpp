@@ -1,21 +1,19 @@
 #include "TempDir.h"
 
+#include "common/FileSystem.h"
 #include "store/ArchiveReader.h"
 
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <stdlib.h>
 
 namespace vrx::test {
 
 TempDir::TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
 
 TempDir::TempDir(const std::filesystem::path& base) {
-    std::string tmpl = (base / "vrx-store-test-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data()))
-        throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
+    if (!makeUniqueDirectory(base, "vrx-store-test-", path_))
+        throw std::runtime_error("cannot make a temporary directory");
 }
 
 TempDir::~TempDir() {

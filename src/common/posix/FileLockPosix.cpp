@@ -10,24 +10,29 @@
 
 namespace vrx {
 
-FileLock::FileLock(FileLock&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) {
-    other.fd_ = -1;
+FileLock::FileLock(FileLock&& other) noexcept
+    : handle_(other.handle_), path_(std::move(other.path_)) {
+    other.handle_ = -1;
 }
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
     if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = other.fd_;
+        release();
+        handle_ = other.handle_;
         path_ = std::move(other.path_);
-        other.fd_ = -1;
+        other.handle_ = -1;
     }
     return *this;
 }
 
 FileLock::~FileLock() {
-    if (fd_ >= 0)
-        ::close(fd_); // closing the last descriptor of the open file releases the lock
+    release();
+}
+
+void FileLock::release() {
+    if (handle_ >= 0)
+        ::close(static_cast<int>(handle_)); // closing the last descriptor releases the lock
+    handle_ = -1;
 }
 
 std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockFile,
@@ -61,17 +66,18 @@ std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockFile,
 
 bool FileLock::stillLinked() const {
     struct stat st {};
-    return fd_ >= 0 && ::fstat(fd_, &st) == 0 && st.st_nlink > 0;
+    return handle_ >= 0 && ::fstat(static_cast<int>(handle_), &st) == 0 && st.st_nlink > 0;
 }
 
-std::optional<FileLock> FileLock::tryAdopt(int fd) {
+std::optional<FileLock> FileLock::tryExisting(const std::filesystem::path& lockFile) {
+    const int fd = ::open(lockFile.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return std::nullopt;
     }
-    return FileLock(fd, {});
+    return FileLock(fd, lockFile);
 }
 
 } // namespace vrx

@@ -11,12 +11,12 @@ SingleInstance::SingleInstance(std::filesystem::path dir, std::string name)
     : path_(std::move(dir) / (std::move(name) + ".lock")) {}
 
 SingleInstance::~SingleInstance() {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (handle_ >= 0)
+        ::close(static_cast<int>(handle_));
 }
 
 bool SingleInstance::acquire() {
-    if (fd_ >= 0)
+    if (handle_ >= 0)
         return true;
     // The directory is private to the user (the Workspace's parent); make it so when missing.
     std::error_code ec;
@@ -29,7 +29,7 @@ bool SingleInstance::acquire() {
         ::close(fd);
         return false;
     }
-    fd_ = fd;
+    handle_ = fd;
     return true;
 }
 

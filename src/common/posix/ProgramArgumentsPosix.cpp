@@ -1,0 +1,11 @@
+#include "common/ProgramArguments.h"
+
+namespace vrx {
+
+std::vector<std::string> programArguments(int argc, char** argv) {
+    return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+}
+
+void useBinaryStandardStreams() {}
+
+} // namespace vrx

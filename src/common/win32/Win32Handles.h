@@ -1,0 +1,43 @@
+#pragma once
+
+#include "common/FileSystem.h"
+
+#include <windows.h>
+
+namespace vrx::win32 {
+
+// Owns a HANDLE from CreateFileW (INVALID_HANDLE_VALUE: none).
+class UniqueHandle {
+public:
+    UniqueHandle() = default;
+    explicit UniqueHandle(HANDLE h) : h_(h) {}
+    UniqueHandle(UniqueHandle&& other) noexcept : h_(other.release()) {}
+    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+        reset(other.release());
+        return *this;
+    }
+    UniqueHandle(const UniqueHandle&) = delete;
+    UniqueHandle& operator=(const UniqueHandle&) = delete;
+    ~UniqueHandle() { reset(); }
+
+    HANDLE get() const { return h_; }
+    explicit operator bool() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
+    HANDLE release() {
+        HANDLE h = h_;
+        h_ = INVALID_HANDLE_VALUE;
+        return h;
+    }
+    void reset(HANDLE h = INVALID_HANDLE_VALUE) {
+        if (*this)
+            ::CloseHandle(h_);
+        h_ = h;
+    }
+
+private:
+    HANDLE h_ = INVALID_HANDLE_VALUE;
+};
+
+// The identity of the open file `h`; false with errno set.
+bool fileIdOfHandle(HANDLE h, FileId& id);
+
+} // namespace vrx::win32
