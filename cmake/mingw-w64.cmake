@@ -30,5 +30,8 @@ set(ENV{PKG_CONFIG_LIBDIR} "${VRX_WIN_DEPS}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# -O2 as the Linux release build: GCC 12's -O3 warns falsely (-Wrestrict) in std::string.
+set(CMAKE_C_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
 
 # Tests run under wine when CMAKE_CROSSCOMPILING_EMULATOR is given (see build-windows.sh).

@@ -2,6 +2,7 @@
 
 #include "common/FileUtil.h"
 #include "common/Utf8.h"
+#include "crypto/SecretBytes.h"
 #include "store/ArchiveTree.h"
 #include "store/ItemFile.h"
 #include "store/NameRules.h"
@@ -128,9 +129,7 @@ void writeExport(std::string text, const fs::path& output) {
 } // namespace
 
 void wipe(std::string& text) {
-    if (!text.empty())
-        explicit_bzero(text.data(), text.size());
-    text.clear();
+    crypto::wipe(text);
 }
 
 std::string exportText(crypto::RecordCipher& cipher, const fs::path& root, TransferFormat format) {

@@ -16,7 +16,7 @@ constexpr std::time_t kCreated = 1796375100; // 4 December 2026 09:05 UTC
 class LoginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("TZ", "UTC", 1);
+        ::putenv(const_cast<char*>("TZ=UTC"));
         ::tzset();
         CreateUserRecord(cipher, dir.path(), "Alice", "Secret", "", kCreated);
     }

@@ -20,7 +20,7 @@ constexpr std::time_t kEvening = kCreated + 9 * 3600 + 25 * 60;
 class UserRecordTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("TZ", "UTC", 1);
+        ::putenv(const_cast<char*>("TZ=UTC"));
         ::tzset();
     }
     // The record's plain text as it is stored.

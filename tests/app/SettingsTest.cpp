@@ -1,8 +1,8 @@
 #include "session/Settings.h"
+#include "common/FileSystem.h"
 #include "common/FileUtil.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using vrx::app::Settings;
@@ -12,9 +12,7 @@ namespace {
 class SettingsFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/vrx-settings-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        home = tmpl;
+        ASSERT_TRUE(vrx::makeUniqueDirectory(fs::temp_directory_path(), "vrx-settings-", home));
     }
     void TearDown() override { fs::remove_all(home); }
 

@@ -1,6 +1,7 @@
 // The hot-key handler from the press to the typing, with scripted dialogs and a recorded
 // desktop: which window gets the focus, what is asked, what is typed, where the window goes.
 #include "session/AutoFillFlow.h"
+#include "common/FileSystem.h"
 #include "crypto/RecordCipher.h"
 #include "store/ItemFile.h"
 #include "support/RecordingPlatform.h"
@@ -73,8 +74,8 @@ protected:
                       [this] { return std::make_unique<RecordingTyping>(desktop); }};
 
     void SetUp() override {
-        char tmpl[] = "/tmp/vrx-autofill-XXXXXX";
-        state.workspace = ::mkdtemp(tmpl);
+        ASSERT_TRUE(
+            vrx::makeUniqueDirectory(fs::temp_directory_path(), "vrx-autofill-", state.workspace));
         fs::create_directories(state.workspace / "Mail");
         store::WriteItem(host.cipher, state.workspace / "Mail",
                          {"gmail", "anna@example.org", "s3cret", "<UserName><TAB><Password><Enter>",
