@@ -24,6 +24,7 @@ CACHE="${VRX_WIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vaultrix-win}"
 DEPS_REV=1
 DEPS="$CACHE/deps-$DEPS_REV"
 BUILD_WIN="${VRX_WIN_BUILD_DIR:-$ROOT/build-win}"
+LINUX_BUILD="${VRX_BUILD_DIR:-$ROOT/build}"
 JOBS="${VRX_JOBS:-$(nproc)}"
 export WINEDEBUG=-all
 export WINEPREFIX="$BUILD_WIN/wineprefix"
@@ -158,7 +159,8 @@ stage_core() {
     log "cross-building the Qt-free core into $BUILD_WIN"
     cross_cmake -S "$ROOT" -B "$BUILD_WIN" -DCMAKE_INSTALL_PREFIX="$BUILD_WIN/install" \
         -DVRX_WIN_DEPS="$DEPS" -DVRX_BUILD_GUI=OFF -DVRX_BUILD_BENCH=OFF \
-        -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v wine)" >/dev/null
+        -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v wine)" \
+        -DVRX_LINUX_CLI="$LINUX_BUILD/bin/vaultrix-cli" >/dev/null
     cmake --build "$BUILD_WIN" -j"$JOBS"
 }
 
@@ -172,6 +174,11 @@ wine_ready() {
 }
 
 stage_test() {
+    # The round trips need the Linux command-line tool beside the Windows one.
+    if [ ! -f "$LINUX_BUILD/CMakeCache.txt" ]; then
+        cmake -S "$ROOT" -B "$LINUX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    fi
+    cmake --build "$LINUX_BUILD" -j"$JOBS" --target vaultrix-cli >/dev/null
     wine_ready
     log "running the Qt-free tests under wine"
     (cd "$BUILD_WIN" && ctest --output-on-failure -j"$JOBS" -LE posix)

@@ -19,8 +19,9 @@ std::string backupDirText(const IniFile& settings, const std::filesystem::path& 
         dir = defaultDir.string();
     std::error_code ec;
     std::filesystem::create_directories(pathFromUtf8(dir), ec); // a failure shows in the copy
-    if (dir.empty() || dir.back() != '/')
-        dir += '/';
+    const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
+    if (dir.empty() || (dir.back() != '/' && dir.back() != separator))
+        dir += separator;
     return dir;
 }
 

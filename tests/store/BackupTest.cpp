@@ -36,7 +36,7 @@ TEST_F(BackupTest, OneCopyPerUserAndDayHoldingTheLatest) {
     settings.writeString("Setting", "BackupPath", (tmp / "Saved").string());
     const auto day = localNoon(2026, 12, 4);
     const auto r = BackupPasswordFile(file, "anna", settings, defaultDir, day);
-    const std::string target = (tmp / "Saved/anna-Dec-04-2026.vrx").string();
+    const std::string target = (tmp / "Saved" / "anna-Dec-04-2026.vrx").string();
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.message, "Backup password file to " + target + " successfully!");
 
@@ -59,7 +59,7 @@ TEST_F(BackupTest, ReportsNoOpenFileAndFailedCopies) {
     const auto failed = BackupPasswordFile(file, "anna", settings, defaultDir);
     EXPECT_FALSE(failed.ok());
     EXPECT_EQ(failed.message,
-              "failed to backup password file to " + (tmp / "blocker").string() + "/!");
+              "failed to backup password file to " + (tmp / "blocker" / "").string() + "!");
 
     settings.writeString("Setting", "BackupPath", (tmp / "Saved").string());
     EXPECT_FALSE(BackupPasswordFile(file, "../escape", settings, defaultDir).ok());

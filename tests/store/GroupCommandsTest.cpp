@@ -92,7 +92,10 @@ TEST_F(StoreCommandsTest, DeleteAllKeepsOnlyTheAccountRecord) {
     // A symlink inside the Workspace is removed, never followed.
     TempDir outside;
     writeFile(outside / "keep.txt", "x");
-    fs::create_directory_symlink(outside.path(), ws / "link");
+    std::error_code ec;
+    fs::create_directory_symlink(outside.path(), ws / "link", ec);
+    if (ec) // Windows lets only privileged users make links
+        GTEST_SKIP() << "cannot make a symlink here: " << ec.message();
     ASSERT_TRUE(DeleteAll(ws).ok());
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(ws))

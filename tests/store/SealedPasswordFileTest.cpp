@@ -32,7 +32,7 @@ std::map<std::string, std::string> tree(const fs::path& root) {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(root))
         if (e.is_regular_file())
-            files[fs::relative(e.path(), root).string()] = readFile(e.path());
+            files[fs::relative(e.path(), root).generic_string()] = readFile(e.path());
     return files;
 }
 

@@ -91,6 +91,9 @@ TEST(KeePassXml, HostileAndBrokenFilesAreRefused) {
             return s;
         }() + "\">\n";
     laughs += "]>\n";
+    // file:///tmp/... here, file:///C:/... on Windows.
+    std::string secretUri = (dir / "secret.txt").generic_string();
+    secretUri = "file:///" + secretUri.substr(secretUri.front() == '/' ? 1 : 0);
     const struct {
         std::string name;
         std::string xml;
@@ -98,12 +101,12 @@ TEST(KeePassXml, HostileAndBrokenFilesAreRefused) {
     } cases[] = {
         {"billion laughs", keePassFile(entryXml("&lol9;"), laughs), "declares entities"},
         {"external entity",
-         keePassFile(entryXml("&x;"), "<!DOCTYPE KeePassFile [<!ENTITY x SYSTEM \"file://" +
-                                          (dir / "secret.txt").string() + "\">]>\n"),
+         keePassFile(entryXml("&x;"),
+                     "<!DOCTYPE KeePassFile [<!ENTITY x SYSTEM \"" + secretUri + "\">]>\n"),
          "declares entities"},
         {"parameter entity",
-         keePassFile(entryXml("t"), "<!DOCTYPE KeePassFile [<!ENTITY % p SYSTEM \"file://" +
-                                        (dir / "secret.txt").string() + "\"> %p;]>\n"),
+         keePassFile(entryXml("t"),
+                     "<!DOCTYPE KeePassFile [<!ENTITY % p SYSTEM \"" + secretUri + "\"> %p;]>\n"),
          "declares entities"},
         {"undeclared entity", keePassFile(entryXml("a &y; b")), "Line 5: malformed XML"},
         {"mismatched tag",

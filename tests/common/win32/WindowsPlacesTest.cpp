@@ -50,32 +50,44 @@ TEST_F(WindowsPlacesTest, UserPlacesAreTheRoamingAndLocalApplicationData) {
     EXPECT_EQ(h.settingsFile(), dir / L"Hömé" / L"setting.set");
 }
 
+// Only this user (and the system account, which Windows lets in anyway) may enter; wine keeps
+// access lists as file modes and shows the system account beside the owner.
 TEST_F(WindowsPlacesTest, PrivateDirectoriesAllowTheirOwnerAlone) {
+    HANDLE token = nullptr;
+    ASSERT_TRUE(::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token));
+    unsigned char user[256];
+    DWORD size = 0;
+    ASSERT_TRUE(::GetTokenInformation(token, TokenUser, user, sizeof user, &size));
+    ::CloseHandle(token);
+    const PSID me = reinterpret_cast<TOKEN_USER*>(user)->User.Sid;
+    unsigned char systemSid[SECURITY_MAX_SID_SIZE];
+    size = sizeof systemSid;
+    ASSERT_TRUE(::CreateWellKnownSid(WinLocalSystemSid, nullptr, systemSid, &size));
+
     const fs::path shared = dir / L"shared";
     ASSERT_TRUE(fs::create_directory(shared)); // inherits the temporary folder's access list
     ASSERT_EQ(restrictToOwner(shared), PrivacyProblem::None);
-    for (const fs::path& d : {shared, dir / L"made private"}) {
-        if (d != shared)
-            ASSERT_TRUE(makePrivateDirectory(d));
+    const fs::path made = dir / L"made private";
+    ASSERT_TRUE(makePrivateDirectory(made));
+    for (const fs::path& d : {shared, made}) {
         PACL dacl = nullptr;
         PSECURITY_DESCRIPTOR sd = nullptr;
         ASSERT_EQ(::GetNamedSecurityInfoW(d.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
                                           nullptr, nullptr, &dacl, nullptr, &sd),
                   static_cast<DWORD>(ERROR_SUCCESS));
         ASSERT_NE(dacl, nullptr) << "no access list: everyone may enter " << d;
-        EXPECT_EQ(dacl->AceCount, 1) << d;
-        void* ace = nullptr;
-        ASSERT_TRUE(::GetAce(dacl, 0, &ace));
-        EXPECT_EQ(static_cast<ACE_HEADER*>(ace)->AceType, ACCESS_ALLOWED_ACE_TYPE);
-        HANDLE token = nullptr;
-        ASSERT_TRUE(::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token));
-        unsigned char buffer[256];
-        DWORD size = 0;
-        ASSERT_TRUE(::GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size));
-        ::CloseHandle(token);
-        EXPECT_TRUE(::EqualSid(&static_cast<ACCESS_ALLOWED_ACE*>(ace)->SidStart,
-                               reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid))
-            << d;
+        bool mine = false;
+        for (DWORD i = 0; i < dacl->AceCount; ++i) {
+            void* ace = nullptr;
+            ASSERT_TRUE(::GetAce(dacl, i, &ace));
+            if (static_cast<ACE_HEADER*>(ace)->AceType != ACCESS_ALLOWED_ACE_TYPE)
+                continue;
+            const PSID who = &static_cast<ACCESS_ALLOWED_ACE*>(ace)->SidStart;
+            mine = mine || ::EqualSid(who, me);
+            EXPECT_TRUE(::EqualSid(who, me) || ::EqualSid(who, systemSid))
+                << "entry " << i << " lets someone else into " << d;
+        }
+        EXPECT_TRUE(mine) << d;
         ::LocalFree(sd);
     }
 }
