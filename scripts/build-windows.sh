@@ -13,7 +13,9 @@
 #   gui     scripts/build-windows-gui.sh, when it exists (the desktop program)
 #
 # The cache lives in ${VRX_WIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vaultrix-win}; delete it
-# to rebuild everything from scratch.
+# to rebuild everything from scratch. VRX_WIN_BUILD_DIR (build-win) and VRX_BUILD_DIR (build,
+# the Linux build the round trips use) name the build directories, VRX_JOBS the parallel jobs.
+# The wine prefix lives in the Windows build directory; no display is needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD

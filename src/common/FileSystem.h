@@ -107,6 +107,7 @@ private:
     static constexpr std::intptr_t kNone = -1;
     DirHandle(std::intptr_t handle, std::filesystem::path path)
         : handle_(handle), path_(std::move(path)) {}
+    void close();
     std::intptr_t handle_ = kNone; // a descriptor, or a Windows HANDLE
     std::filesystem::path path_;
 };

@@ -10,25 +10,6 @@
 
 namespace vrx {
 
-FileLock::FileLock(FileLock&& other) noexcept
-    : handle_(other.handle_), path_(std::move(other.path_)) {
-    other.handle_ = -1;
-}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    if (this != &other) {
-        release();
-        handle_ = other.handle_;
-        path_ = std::move(other.path_);
-        other.handle_ = -1;
-    }
-    return *this;
-}
-
-FileLock::~FileLock() {
-    release();
-}
-
 void FileLock::release() {
     if (handle_ >= 0)
         ::close(static_cast<int>(handle_)); // closing the last descriptor releases the lock

@@ -95,25 +95,10 @@ bool lastWriteSeconds(const std::filesystem::path& path, std::int64_t& seconds) 
     return true;
 }
 
-DirHandle::DirHandle(DirHandle&& other) noexcept
-    : handle_(other.handle_), path_(std::move(other.path_)) {
-    other.handle_ = kNone;
-}
-
-DirHandle& DirHandle::operator=(DirHandle&& other) noexcept {
-    if (this != &other) {
-        if (valid())
-            ::close(fdOf(handle_));
-        handle_ = other.handle_;
-        path_ = std::move(other.path_);
-        other.handle_ = kNone;
-    }
-    return *this;
-}
-
-DirHandle::~DirHandle() {
+void DirHandle::close() {
     if (valid())
         ::close(fdOf(handle_));
+    handle_ = kNone;
 }
 
 DirHandle DirHandle::open(const std::filesystem::path& dir, bool noFollow) {

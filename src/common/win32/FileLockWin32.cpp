@@ -49,25 +49,6 @@ bool tryLock(HANDLE h) {
 
 } // namespace
 
-FileLock::FileLock(FileLock&& other) noexcept
-    : handle_(other.handle_), path_(std::move(other.path_)) {
-    other.handle_ = -1;
-}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    if (this != &other) {
-        release();
-        handle_ = other.handle_;
-        path_ = std::move(other.path_);
-        other.handle_ = -1;
-    }
-    return *this;
-}
-
-FileLock::~FileLock() {
-    release();
-}
-
 void FileLock::release() {
     if (handle_ != -1)
         ::CloseHandle(handleOf(handle_)); // closing the handle releases its locks

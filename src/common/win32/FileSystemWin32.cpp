@@ -233,29 +233,14 @@ bool lastWriteSeconds(const fs::path& path, std::int64_t& seconds) {
     return true;
 }
 
-// A DirHandle holds its directory open without sharing deletion, so the directory cannot
-// be renamed or replaced (by a link, say) while entries are reached through its path.
-DirHandle::DirHandle(DirHandle&& other) noexcept
-    : handle_(other.handle_), path_(std::move(other.path_)) {
-    other.handle_ = kNone;
-}
-
-DirHandle& DirHandle::operator=(DirHandle&& other) noexcept {
-    if (this != &other) {
-        if (valid())
-            ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
-        handle_ = other.handle_;
-        path_ = std::move(other.path_);
-        other.handle_ = kNone;
-    }
-    return *this;
-}
-
-DirHandle::~DirHandle() {
+void DirHandle::close() {
     if (valid())
         ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    handle_ = kNone;
 }
 
+// A DirHandle holds its directory open without sharing deletion, so the directory cannot
+// be renamed or replaced (by a link, say) while entries are reached through its path.
 DirHandle DirHandle::open(const fs::path& dir, bool noFollow) {
     HANDLE h = ::CreateFileW(
         dir.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -379,16 +364,8 @@ bool DirHandle::writeFile(const std::string& name, std::string_view bytes,
         setErrnoFromLastError();
         return false;
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD n = 0;
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-        if (!::WriteFile(h.get(), bytes.data() + done, want, &n, nullptr)) {
-            setErrnoFromLastError();
-            return false;
-        }
-        done += n;
-    }
+    if (!win32::writeAll(h.get(), bytes))
+        return false;
     const std::int64_t ticks = mtimeSeconds * 10'000'000 + 116'444'736'000'000'000LL;
     FILETIME stamp{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
     ::SetFileTime(h.get(), nullptr, nullptr, &stamp);

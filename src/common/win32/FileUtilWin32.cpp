@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 using win32::setErrnoFromLastError;
 using win32::UniqueHandle;
 
-namespace {
+namespace win32 {
 
 bool writeAll(HANDLE h, std::string_view bytes) {
     std::size_t done = 0;
@@ -31,6 +31,10 @@ bool writeAll(HANDLE h, std::string_view bytes) {
     }
     return true;
 }
+
+} // namespace win32
+
+namespace {
 
 // A fresh file beside `path`, ".NAME.tmp-XXXXXX", created exclusively.
 UniqueHandle createTemporaryBeside(const fs::path& path, fs::path& tmp) {
@@ -96,7 +100,7 @@ bool writeReplacing(const fs::path& path, std::string_view bytes, std::string* e
     UniqueHandle h = createTemporaryBeside(path, tmp);
     if (!h)
         return failWith(errorText, "Cannot create a temporary file beside " + path.string(), errno);
-    const bool written = writeAll(h.get(), bytes);
+    const bool written = win32::writeAll(h.get(), bytes);
     int err = errno;
     const bool flushed = written && (!durable || ::FlushFileBuffers(h.get()));
     if (written && !flushed) {
@@ -128,7 +132,7 @@ bool writeNewFile(const fs::path& path, std::string_view bytes, std::string* err
         setErrnoFromLastError();
         return detail::failWith(errorText, "Cannot create " + path.string(), errno);
     }
-    if (!writeAll(h.get(), bytes)) {
+    if (!win32::writeAll(h.get(), bytes)) {
         const int err = errno;
         h.reset();
         ::DeleteFileW(path.c_str());

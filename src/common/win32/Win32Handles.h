@@ -2,6 +2,8 @@
 
 #include "common/FileSystem.h"
 
+#include <string_view>
+
 #include <windows.h>
 
 namespace vrx::win32 {
@@ -39,5 +41,8 @@ private:
 
 // The identity of the open file `h`; false with errno set.
 bool fileIdOfHandle(HANDLE h, FileId& id);
+
+// Writes all of `bytes` to `h`; false with errno set.
+bool writeAll(HANDLE h, std::string_view bytes);
 
 } // namespace vrx::win32
