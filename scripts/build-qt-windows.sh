@@ -20,7 +20,7 @@ if [ -z "$host_version" ]; then
     echo "build-qt-windows: qt6-base-dev (the host tools) is not installed" >&2
     exit 1
 fi
-stamp="qt6-base $host_version static x86_64-w64-mingw32 r2"
+stamp="qt6-base $host_version static x86_64-w64-mingw32 r3"
 
 if [ -f "$prefix/.vaultrix-stamp" ] && [ "$(cat "$prefix/.vaultrix-stamp")" = "$stamp" ]; then
     echo "$prefix"
@@ -93,7 +93,7 @@ cmake -G Ninja -S "$src" -B "$work/build" \
     -DINPUT_opengl=no \
     -DFEATURE_vulkan=OFF \
     -DFEATURE_tabletevent=OFF \
-    -DFEATURE_testlib=OFF \
+    -DFEATURE_testlib=ON \
     -DFEATURE_concurrent=OFF \
     -DFEATURE_xml=OFF \
     -DFEATURE_icu=OFF \
