@@ -140,7 +140,7 @@ void checkWholeFile(Scratch& s, std::string_view input) {
     }
 
     bool loginAsked = false;
-    const StoreResult r = s.file->openPasswordBytes(input, {}, [&](const StagedLogin& staged) {
+    const Result r = s.file->openPasswordBytes(input, {}, [&](const StagedLogin& staged) {
         loginAsked = true;
         if (!refusal.empty())
             fail("the log-in was asked for a refused header: " + refusal);
@@ -155,10 +155,10 @@ void checkWholeFile(Scratch& s, std::string_view input) {
     if (r.ok())
         fail("a file not sealed by the fuzzer opened");
     if (!refusal.empty()) {
-        if (r.status != StoreResult::Status::Damaged ||
+        if (r.status != Result::Status::Damaged ||
             r.message.find(refusal) == std::string::npos)
             fail("the refused header's open does not say why: " + r.message);
-    } else if (!loginAsked || r.status != StoreResult::Status::Cancelled) {
+    } else if (!loginAsked || r.status != Result::Status::Cancelled) {
         fail("a readable header did not lead to the log-in");
     }
     checkWorkspaceEmpty(s, "a refused open");
@@ -202,12 +202,12 @@ void checkSealed(Scratch& s, std::string_view input) {
     }
 
     // The open path: a wrong password first, then the right one.
-    const StoreResult legacy =
+    const Result legacy =
         s.file->openPasswordBytes(input, {}, [](const StagedLogin&) { return true; });
     const std::string legacyUser = s.file->currentUser();
     s.file->close();
     bool unsealed = false;
-    const StoreResult r = s.file->openPasswordBytes(sealed, {}, [&](const StagedLogin& staged) {
+    const Result r = s.file->openPasswordBytes(sealed, {}, [&](const StagedLogin& staged) {
         if (!staged.sealed || staged.userName != owner || staged.hint != "hint")
             fail("the log-in did not see the sealed header");
         if (staged.unseal("fuzz!"))
@@ -226,7 +226,7 @@ void checkSealed(Scratch& s, std::string_view input) {
     if (!s.file->isSealed() || s.file->currentUser() != legacyUser)
         fail("a sealed file opened as another file");
 
-    const StoreResult saved = s.file->SavePasswordFile(s.saved);
+    const Result saved = s.file->SavePasswordFile(s.saved);
     if (!saved.ok())
         fail("saving an opened sealed file failed: " + saved.message);
     std::string again;
