@@ -12,6 +12,7 @@
 namespace {
 
 HWND gFields[2];
+HWND gFocus = nullptr; // the field to give the focus back to when the window is active again
 int gEnters = 0;
 std::wstring gOut;
 
@@ -55,6 +56,16 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         }
         if (HIWORD(wParam) == EN_CHANGE) {
             save();
+            return 0;
+        }
+        if (HIWORD(wParam) == EN_SETFOCUS)
+            gFocus = reinterpret_cast<HWND>(lParam);
+        break;
+    case WM_ACTIVATE:
+        // As dialogs do: the field that had the focus gets it back (a plain window would
+        // keep the focus itself and swallow the first keys).
+        if (LOWORD(wParam) != WA_INACTIVE && gFocus != nullptr) {
+            SetFocus(gFocus);
             return 0;
         }
         break;

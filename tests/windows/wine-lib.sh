@@ -18,7 +18,7 @@ check() { # description, command...
 die() { echo "FAILED: $*"; exit 1; }
 
 wine_up() {
-    wineserver -k 2>/dev/null # a server left on another display would own the windows
+    wineserver -k 2>/dev/null || true # a server left on another display would own the windows
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         mkdir -p "$WINEPREFIX"
         wine wineboot -i >/dev/null 2>&1 || die "cannot create the wine prefix"
@@ -29,7 +29,7 @@ wine_up() {
     fi
     wineserver -p
 }
-wine_down() { wineserver -k 2>/dev/null; }
+wine_down() { wineserver -k 2>/dev/null || true; }
 # A scratch folder $home for the test and a wine server on this display, both gone at exit.
 wine_session() {
     home=$(mktemp -d)
