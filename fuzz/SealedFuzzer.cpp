@@ -155,8 +155,7 @@ void checkWholeFile(Scratch& s, std::string_view input) {
     if (r.ok())
         fail("a file not sealed by the fuzzer opened");
     if (!refusal.empty()) {
-        if (r.status != Result::Status::Damaged ||
-            r.message.find(refusal) == std::string::npos)
+        if (r.status != Result::Status::Damaged || r.message.find(refusal) == std::string::npos)
             fail("the refused header's open does not say why: " + r.message);
     } else if (!loginAsked || r.status != Result::Status::Cancelled) {
         fail("a readable header did not lead to the log-in");
