@@ -84,7 +84,7 @@ cross_cmake() {
 }
 
 build_minizip() {
-    local zlib out="$CACHE/work/minizip"
+    local zlib out="$CACHE/scratch/minizip"
     zlib=$(debian_source zlib)
     rm -rf "$out" && mkdir -p "$out" "$DEPS/include/minizip" "$DEPS/lib/pkgconfig"
     # minizip is zlib's contrib/minizip, as Debian's libminizip; ioapi's Windows file
@@ -107,7 +107,7 @@ EOF
 }
 
 build_autotools() { # name source-dir configure-args...
-    local name=$1 srcdir=$2 out="$CACHE/work/$1"
+    local name=$1 srcdir=$2 out="$CACHE/scratch/$1"
     shift 2
     rm -rf "$out" && mkdir -p "$out"
     # Debian's source trees come without a configure script, or with one older than their
@@ -119,7 +119,7 @@ build_autotools() { # name source-dir configure-args...
 }
 
 build_libcsv() {
-    local src out="$CACHE/work/libcsv"
+    local src out="$CACHE/scratch/libcsv"
     src=$(debian_source libcsv)
     rm -rf "$out" && mkdir -p "$out"
     $MINGW-gcc-posix -O2 -c "$src/libcsv.c" -I"$src" -o "$out/libcsv.o"
@@ -128,7 +128,7 @@ build_libcsv() {
 }
 
 build_gtest() {
-    local out="$CACHE/work/googletest"
+    local out="$CACHE/scratch/googletest"
     rm -rf "$out"
     cross_cmake -S /usr/src/googletest -B "$out" -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=OFF \
         >/dev/null
