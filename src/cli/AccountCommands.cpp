@@ -4,6 +4,7 @@
 #include "accounts/PasswordChange.h"
 #include "accounts/UserRecord.h"
 #include "cli/CliSession.h"
+#include "cli/KeyTimeOption.h"
 #include "common/FileSystem.h"
 #include "store/NameRules.h"
 #include "store/PasswordFile.h"
@@ -27,18 +28,28 @@ std::string newAccountProblem(const std::string& userName, const PasswordInput::
     return passwordProblem(p.password);
 }
 
-const char* kCreateUsage =
-    "Usage: vaultrix-cli create FILE --user NAME [--hint TEXT] [--legacy] [--password-stdin]\n"
-    "Creates a password file owned by NAME. The access password is asked for twice, or read\n"
-    "once from standard input with --password-stdin. An existing FILE is not replaced.\n"
-    "The file is encrypted with a key derived from the access password; with --legacy it is\n"
-    "written in the older form, which older versions can open but which does not protect\n"
-    "a copy of the file.\n";
+const std::string kCreateUsage =
+    std::string("Usage: vaultrix-cli create FILE --user NAME [--hint TEXT] [--key-time MS]\n"
+                "                           [--legacy] [--password-stdin]\n"
+                "Creates a password file owned by NAME. The access password is asked for twice,\n"
+                "or read once from standard input with --password-stdin. An existing FILE is\n"
+                "not replaced. The file is encrypted with a key derived from the access\n"
+                "password; with --legacy it is written in the older form, which older versions\n"
+                "can open but which does not protect a copy of the file.\n") +
+    kKeyTimeUsage;
 
 int runCreate(CliContext& ctx) {
-    const auto opts = parseCommandLine(ctx, kCreateUsage, 1, {"legacy"}, {"user", "hint"});
+    const auto opts =
+        parseCommandLine(ctx, kCreateUsage, 1, {"legacy"}, {"user", "hint", kKeyTimeOption});
     if (!opts)
         return 2;
+    const auto keyTime = readKeyTime(*opts, ctx.err);
+    if (!keyTime.ok)
+        return 2;
+    if (keyTime.target && opts->flag("legacy")) {
+        ctx.err << "vaultrix-cli: --key-time is for encrypted files; a --legacy file has no key\n";
+        return 2;
+    }
     const auto path = fs::absolute(pathFromUtf8(opts->positionals().front())).lexically_normal();
     std::error_code ec;
     if (fs::exists(fs::symlink_status(path, ec))) {
@@ -64,7 +75,7 @@ int runCreate(CliContext& ctx) {
     // that was not written.
     auto key = opts->flag("legacy")
                    ? nullptr
-                   : crypto::SealKey::fresh(password->password, crypto::calibratedKdfParams());
+                   : crypto::SealKey::fresh(password->password, kdfParamsFor(keyTime, ctx.err));
     const auto made =
         s.file().CreatePasswordFile(userName, record, s.scratchDir(), {}, std::move(key));
     if (!made.ok()) {
@@ -82,16 +93,26 @@ int runCreate(CliContext& ctx) {
     return 0;
 }
 
-const char* kPasswdUsage =
-    "Usage: vaultrix-cli passwd FILE [--hint TEXT] [--password-stdin]\n"
-    "Changes the access password (and the hint with --hint). The current password and then\n"
-    "the new one are asked for, or read as two lines of standard input. An encrypted file\n"
-    "gets a new key; the old password no longer opens it.\n";
+const std::string kPasswdUsage =
+    std::string(
+        "Usage: vaultrix-cli passwd FILE [--hint TEXT] [--key-time MS] [--password-stdin]\n"
+        "Changes the access password (and the hint with --hint). The current password and\n"
+        "then the new one are asked for, or read as two lines of standard input. An encrypted\n"
+        "file gets a new key; the old password no longer opens it.\n") +
+    kKeyTimeUsage;
 
 int runPasswd(CliContext& ctx) {
     return runOnOpenFile(
-        ctx, {kPasswdUsage, 1, {}, {"hint"}},
+        ctx, {kPasswdUsage, 1, {}, {"hint", kKeyTimeOption}},
         [](CliContext& ctx, CliSession& s, const CliOptions& o, PasswordInput& passwords) {
+            const auto keyTime = readKeyTime(o, ctx.err);
+            if (!keyTime.ok)
+                return 2;
+            if (keyTime.target && !s.file().isSealed()) {
+                ctx.err << "vaultrix-cli: --key-time is for encrypted files; "
+                        << s.file().currentPath().string() << " has no key (see seal)\n";
+                return 2;
+            }
             const auto record = accounts::ReadUserRecord(s.cipher(), s.root());
             const auto password =
                 passwords.readNew("New access password: ", "Retype new access password: ");
@@ -107,7 +128,8 @@ int runPasswd(CliContext& ctx) {
             }
             accounts::ChangeAccessPassword(
                 s.cipher(), s.file(), record.userName, password->password,
-                o.value("hint").value_or(record.hint), crypto::calibratedKdfParams());
+                o.value("hint").value_or(record.hint),
+                s.file().isSealed() ? kdfParamsFor(keyTime, ctx.err) : crypto::KdfParams{});
             return s.save() ? 0 : 1;
         });
 }

@@ -2,6 +2,7 @@
 // with a key derived from the access password) and unseal (back to the older form). The
 // file is replaced atomically, so the old form stays until the new one is safely written.
 #include "cli/CliSession.h"
+#include "cli/KeyTimeOption.h"
 #include "crypto/SealKey.h"
 #include "store/PasswordFile.h"
 
@@ -12,10 +13,12 @@ namespace vrx::cli {
 
 namespace {
 
-const char* kSealUsage =
-    "Usage: vaultrix-cli seal FILE [--password-stdin]\n"
-    "Encrypts the password file with a key derived from its access password, so that a copy\n"
-    "of the file reveals nothing without the password. Older versions cannot open it then.\n";
+const std::string kSealUsage =
+    std::string("Usage: vaultrix-cli seal FILE [--key-time MS] [--password-stdin]\n"
+                "Encrypts the password file with a key derived from its access password, so\n"
+                "that a copy of the file reveals nothing without the password. Older versions\n"
+                "cannot open it then.\n") +
+    kKeyTimeUsage;
 
 const char* kUnsealUsage =
     "Usage: vaultrix-cli unseal FILE [--yes] [--password-stdin]\n"
@@ -23,15 +26,18 @@ const char* kUnsealUsage =
     "can read. Asks for confirmation (a line \"yes\" on standard input) unless --yes.\n";
 
 int runSeal(CliContext& ctx) {
-    return runOnOpenFile(ctx, {kSealUsage, 1, {}, {}},
-                         [](CliContext& ctx, CliSession& s, const CliOptions&, PasswordInput&) {
+    return runOnOpenFile(ctx, {kSealUsage, 1, {}, {kKeyTimeOption}},
+                         [](CliContext& ctx, CliSession& s, const CliOptions& o, PasswordInput&) {
+                             const auto keyTime = readKeyTime(o, ctx.err);
+                             if (!keyTime.ok)
+                                 return 2;
                              if (s.file().isSealed()) {
                                  ctx.err << "vaultrix-cli: " << s.file().currentPath().string()
                                          << " is encrypted already\n";
                                  return 1;
                              }
                              s.file().sealWith(crypto::SealKey::fresh(
-                                 s.accessPassword(), crypto::calibratedKdfParams()));
+                                 s.accessPassword(), kdfParamsFor(keyTime, ctx.err)));
                              return s.save() ? 0 : 1;
                          });
 }

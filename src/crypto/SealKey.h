@@ -3,6 +3,7 @@
 #include "crypto/SecretBytes.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,10 +40,28 @@ static_assert(kMaxSealOpslimit * kSealMemlimit <= kMaxWork, "a file this program
 // "); empty when they are within them. Memory is counted in whole KiB.
 std::string limitsProblem(const KdfParams& params);
 
+// The key cost a user may choose for a new seal, as the time one derivation takes on this
+// machine: from the cheapest the field's tools offer up to ten seconds. Every choice keeps
+// 64 MiB, and the passes stay within the work limit, so every build that reads sealed files
+// opens the result.
+inline constexpr std::chrono::milliseconds kMinKeyTime{100};
+inline constexpr std::chrono::milliseconds kMaxKeyTime{10'000};
+inline constexpr std::uint32_t kMaxChosenOpslimit =
+    static_cast<std::uint32_t>(kMaxWork / kSealMemlimit);
+static_assert(kMaxChosenOpslimit <= kMaxOpslimit, "a file sealed at a chosen cost must open");
+
 // Settings for a new seal: 64 MiB, and as many passes as take about half a second on this
-// machine (kMinSealOpslimit to kMaxSealOpslimit). Measured once per process, the first time it is
-// asked.
+// machine (kMinSealOpslimit to kMaxSealOpslimit).
 KdfParams calibratedKdfParams();
+
+// Settings for a new seal at a cost the user chose (kMinKeyTime to kMaxKeyTime, else
+// std::invalid_argument): 64 MiB, and as many passes as take about `target` on this machine,
+// from 1 (64 MiB in one pass is still above the field's least recommended Argon2id cost) to
+// kMaxChosenOpslimit.
+KdfParams kdfParamsForKeyTime(std::chrono::milliseconds target);
+
+// About how long a derivation with `passes` over 64 MiB takes on this machine.
+std::chrono::milliseconds estimatedKeyTime(std::uint32_t passes);
 
 // The file key derived from the access password with Argon2id, with the salt and settings
 // it came from. The key lives in guarded memory; the password is not kept.

@@ -191,6 +191,29 @@ ok 'other\nnewer\n' passwd "$S" --password-stdin
 refused "The access password is wrong" 'other\n' ls "$S" --password-stdin
 ok 'newer\n' ls "$S" --password-stdin
 
+# A chosen key cost: refused out of range, stored in the header, kept by every save.
+K=$T/files/kim.vrx
+for bad in 99 10001 abc 1e3 ""; do
+    refused "--key-time takes whole milliseconds" 'k\n' create "$K" --user Kim --key-time "$bad" \
+        --password-stdin
+done
+refused "a --legacy file has no key" 'k\n' create "$K" --user Kim --key-time 100 --legacy \
+    --password-stdin
+[ ! -e "$K" ] || fail "a refused key time left a file"
+ok 'k\n' create "$K" --user Kim --key-time 100 --password-stdin
+kdf() { # passes, KiB and salt of a sealed file's key
+    python3 -c 'import struct, sys; b = open(sys.argv[1], "rb").read()
+print(*struct.unpack_from("<II", b, 12), b[20:36].hex())' "$1"
+}
+read -r ops kib salt <<<"$(kdf "$K")"
+read -r defaultOps _ <<<"$(kdf "$S")" # made with the default cost
+[ "$kib" = 65536 ] || fail "a chosen key time changed the memory: $kib KiB"
+[ "$ops" -ge 1 ] && [ "$ops" -le "$defaultOps" ] || fail "100 ms got $ops passes, the default $defaultOps"
+ok 'k\nmailpw\n' add "$K" Mail --username kim --password-stdin
+[ "$(kdf "$K")" = "$ops $kib $salt" ] || fail "a save changed the key: $(kdf "$K")"
+ok 'k\n' ls "$K" --password-stdin
+[ "$OUT" = "Mail" ] || fail "ls of the file with a chosen key time: $OUT"
+
 # Conversions: unseal asks first, seal keeps the content.
 refused "stays encrypted" 'newer\nno\n' unseal "$S" --password-stdin
 sealed "$S" || fail "a refused unseal wrote the older form"

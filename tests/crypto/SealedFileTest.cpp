@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <stdexcept>
+
 using namespace vrx::crypto;
 
 namespace {
@@ -134,6 +137,23 @@ TEST(SealedFile, CalibrationUsesAtLeast64MiBAndThreePasses) {
     EXPECT_GE(p.memlimit, std::uint64_t{64} << 20);
     EXPECT_GE(p.opslimit, 3u);
     EXPECT_TRUE(limitsProblem(p).empty());
+}
+
+TEST(SealedFile, ChosenKeyTimeKeeps64MiBAndOrdersThePasses) {
+    using namespace std::chrono_literals;
+    const auto cheapest = kdfParamsForKeyTime(kMinKeyTime);
+    const auto dearest = kdfParamsForKeyTime(kMaxKeyTime);
+    for (const auto& p : {cheapest, dearest}) {
+        EXPECT_EQ(p.memlimit, kSealMemlimit);
+        EXPECT_TRUE(limitsProblem(p).empty()) << p.opslimit << " passes";
+    }
+    // One measurement of the machine orders them all: a cheaper choice never gets more passes.
+    EXPECT_GE(cheapest.opslimit, 1u);
+    EXPECT_LE(cheapest.opslimit, calibratedKdfParams().opslimit);
+    EXPECT_LE(calibratedKdfParams().opslimit, dearest.opslimit);
+    EXPECT_LE(dearest.opslimit, kMaxChosenOpslimit);
+    for (const auto bad : {0ms, kMinKeyTime - 1ms, kMaxKeyTime + 1ms})
+        EXPECT_THROW(kdfParamsForKeyTime(bad), std::invalid_argument) << bad.count();
 }
 
 } // namespace
