@@ -2,12 +2,16 @@
 """What a user waits for, against KeePassXC in the same run.
 
 Both programs get the same data (bench_data.py: items in 30 groups and in one group), imported
-from one KeePass XML file; KeePassXC's databases are made once with its cheapest key derivation
-(the lowest decryption time keepassxc-cli accepts) and once with its defaults. Every command
-runs as a whole process, as a user starts it; the runs of the programs alternate, and the table
-shows medians of wall time, peak memory (max RSS) and the bytes each run wrote to storage, with
-the ratio Vaultrix / KeePassXC. Commands that only read must write 0 bytes and leave the file's
-modification time as it was; a run that does not is flagged and makes the script fail.
+from one KeePass XML file, and each holds it twice: at its cheapest key cost and at its
+defaults. KeePassXC's cheapest is the lowest decryption time keepassxc-cli takes (-t 100);
+Vaultrix's is the same time (create --key-time 100). keepassxc-cli makes KDBX 3.1 databases with
+AES-KDF, which needs no memory; Vaultrix derives its key with Argon2id over 64 MiB at either
+cost. Every command runs as a whole process, as a user starts it; the programs alternate (and
+which of them goes first alternates from one repetition to the next), and the table shows
+medians of wall time, peak memory (max RSS) and the bytes each run wrote to storage, with the
+ratio Vaultrix / KeePassXC at equal cost. Commands that only read must write 0 bytes and leave
+the file's modification time as it was; a run that does not is flagged and makes the script
+fail.
 
 With a display (bench/peer_bench.sh starts one), the desktop programs are timed from start to
 the main window with the file open and its tree filled, the access password included:
@@ -22,6 +26,7 @@ import os
 import re
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -33,6 +38,7 @@ import bench_data  # noqa: E402
 PASSWORD = "bench-access"
 ITEM_PASSWORD = "item-secret"
 CHEAP_MS = 100  # the lowest decryption time keepassxc-cli takes
+COSTS = ("cheap", "default")
 READ_ONLY = ("ls", "show", "find", "export")
 
 
@@ -84,28 +90,51 @@ class Setup:
         self.items, self.groups = items, groups
         self.dir = os.path.join(work, "%d-%d" % (items, groups))
         os.makedirs(self.dir)
-        self.home = os.path.join(self.dir, "home")
-        self.env = dict(os.environ, VRX_HOME=self.home, HOME=self.dir,
+        self.env = dict(os.environ, HOME=self.dir,
                         XDG_CONFIG_HOME=os.path.join(self.dir, "config"),
                         XDG_CACHE_HOME=os.path.join(self.dir, "cache"),
                         XDG_DATA_HOME=os.path.join(self.dir, "data"))
         xml = os.path.join(self.dir, "data.xml")
         with open(xml, "w", encoding="utf-8") as f:
             f.write(bench_data.keepass_xml(items, groups))
-        self.vrx = os.path.join(self.dir, "bench.vrx")
-        run([self.cli, "create", self.vrx, "--user", "bench", "--password-stdin"],
-            PASSWORD + "\n", self.env)
-        run([self.cli, "import", self.vrx, xml, "--password-stdin"], PASSWORD + "\n", self.env)
+        # Each of vaultrix's files has a home of its own, so that the desktop program reopens
+        # the one it is timed with.
+        self.vrx, self.home, self.vrx_env = {}, {}, {}
+        for cost, extra in (("cheap", ["--key-time", str(CHEAP_MS)]), ("default", [])):
+            self.home[cost] = os.path.join(self.dir, "home-" + cost)
+            self.vrx_env[cost] = dict(self.env, VRX_HOME=self.home[cost])
+            self.vrx[cost] = os.path.join(self.dir, "bench-%s.vrx" % cost)
+            run([self.cli, "create", self.vrx[cost], "--user", "bench", "--password-stdin"] +
+                extra, PASSWORD + "\n", self.vrx_env[cost])
+            run([self.cli, "import", self.vrx[cost], xml, "--password-stdin"], PASSWORD + "\n",
+                self.vrx_env[cost])
         self.kdbx = {}
-        for kind, extra in (("cheap", ["-t", str(CHEAP_MS)]), ("default", [])):
-            path = os.path.join(self.dir, "bench-%s.kdbx" % kind)
+        for cost, extra in (("cheap", ["-t", str(CHEAP_MS)]), ("default", [])):
+            path = os.path.join(self.dir, "bench-%s.kdbx" % cost)
             run(["keepassxc-cli", "import", "-q", "-p"] + extra + [xml, path],
                 "%s\n%s\n" % (PASSWORD, PASSWORD), self.env)
-            self.kdbx[kind] = path
+            self.kdbx[cost] = path
         os.remove(xml)
 
+    def key_costs(self):
+        """What each file's key costs, as the programs store it."""
+        out = {}
+        for cost in COSTS:
+            with open(self.vrx[cost], "rb") as f:
+                head = f.read(20)
+            passes, kib = struct.unpack_from("<II", head, 12)
+            p = subprocess.run(["keepassxc-cli", "db-info", "-q", self.kdbx[cost]],
+                               input=(PASSWORD + "\n").encode(), capture_output=True,
+                               env=self.env)
+            kdf = [line.split(":", 1)[1].strip() for line in p.stdout.decode().splitlines()
+                   if line.startswith("KDF:")]
+            out[cost] = ("Argon2id %d passes over %d MiB" % (passes, kib >> 10),
+                         kdf[0] if kdf else "?")
+        return out
+
     def commands(self, rep):
-        """{command: (vaultrix argv, vaultrix stdin, function of a kdbx -> (argv, stdin))}"""
+        """{command: (function of a vrx -> vaultrix argv, vaultrix stdin,
+                      function of a kdbx -> (argv, stdin))}"""
         middle = bench_data.item_path(self.items // 2, self.groups)
         title = bench_data.item_title(self.items * 3 // 4)
         group = bench_data.group_name(rep % self.groups)
@@ -113,21 +142,22 @@ class Setup:
         pw = PASSWORD + "\n"
         c = self.cli
         return {
-            "ls": ([c, "ls", self.vrx, "--password-stdin"], pw,
+            "ls": (lambda v: [c, "ls", v, "--password-stdin"], pw,
                    lambda k: (["keepassxc-cli", "ls", "-q", "-R", "-f", k], pw)),
-            "show": ([c, "show", self.vrx, middle, "--password-stdin"], pw,
+            "show": (lambda v: [c, "show", v, middle, "--password-stdin"], pw,
                      lambda k: (["keepassxc-cli", "show", "-q", k, middle], pw)),
-            "find": ([c, "find", self.vrx, title, "--password-stdin"], pw,
+            "find": (lambda v: [c, "find", v, title, "--password-stdin"], pw,
                      lambda k: (["keepassxc-cli", "search", "-q", k, title], pw)),
-            "export": ([c, "export", self.vrx, "--format", "keepass-xml", "--password-stdin"], pw,
-                       lambda k: (["keepassxc-cli", "export", "-q", "-f", "xml", k], pw)),
-            "add": ([c, "add", self.vrx, new, "--username", "u", "--password-stdin"],
+            "export": (lambda v: [c, "export", v, "--format", "keepass-xml", "--password-stdin"],
+                       pw, lambda k: (["keepassxc-cli", "export", "-q", "-f", "xml", k], pw)),
+            "add": (lambda v: [c, "add", v, new, "--username", "u", "--password-stdin"],
                     pw + ITEM_PASSWORD + "\n",
                     lambda k: (["keepassxc-cli", "add", "-q", "-u", "u", "-p", k, new],
                                pw + ITEM_PASSWORD + "\n")),
-            "edit": ([c, "edit", self.vrx, middle, "--username", "u%d" % rep, "--password-stdin"],
-                     pw, lambda k: (["keepassxc-cli", "edit", "-q", "-u", "u%d" % rep, k, middle],
-                                    pw)),
+            "edit": (lambda v: [c, "edit", v, middle, "--username", "u%d" % rep,
+                                "--password-stdin"], pw,
+                     lambda k: (["keepassxc-cli", "edit", "-q", "-u", "u%d" % rep, k, middle],
+                                pw)),
         }
 
 
@@ -140,38 +170,52 @@ def ratio(a, b):
 
 
 def bench_cli(setup, reps, rows, failures):
-    samples = {}  # (command, tool) -> list of (wall, rss, written)
+    samples = {}  # (command, program, cost) -> list of (wall, rss, written)
     for rep in range(reps):
         for name, (argv, stdin, peer) in setup.commands(rep).items():
-            if name in READ_ONLY:
-                # The first read after a write updates the access time, which the kernel
-                # counts as a page written by the reader; that one is not the program's.
-                with open(setup.vrx, "rb") as f:
-                    f.read(1)
-            before = os.stat(setup.vrx).st_mtime_ns
-            sample = measured(argv, stdin, setup.env)
-            samples.setdefault((name, "vaultrix"), []).append(sample)
-            if name in READ_ONLY and (sample[2] != 0 or os.stat(setup.vrx).st_mtime_ns != before):
-                failures.append("%s at %d items wrote %d bytes or changed the file's mtime"
-                                % (name, setup.items, sample[2]))
-            for kind, kdbx in setup.kdbx.items():
-                pargv, pstdin = peer(kdbx)
-                samples.setdefault((name, kind), []).append(measured(pargv, pstdin, setup.env))
+            for cost in COSTS:
+                vrx = setup.vrx[cost]
+
+                def ours():
+                    if name in READ_ONLY:
+                        # The first read after a write updates the access time, which the
+                        # kernel counts as a page written by the reader; that one is not the
+                        # program's.
+                        with open(vrx, "rb") as f:
+                            f.read(1)
+                    before = os.stat(vrx).st_mtime_ns
+                    sample = measured(argv(vrx), stdin, setup.vrx_env[cost])
+                    if name in READ_ONLY and (sample[2] != 0 or
+                                              os.stat(vrx).st_mtime_ns != before):
+                        failures.append("%s at %d items wrote %d bytes or changed the file's "
+                                        "mtime" % (name, setup.items, sample[2]))
+                    samples.setdefault((name, "vaultrix", cost), []).append(sample)
+
+                def theirs():
+                    pargv, pstdin = peer(setup.kdbx[cost])
+                    samples.setdefault((name, "keepassxc", cost), []).append(
+                        measured(pargv, pstdin, setup.env))
+
+                for program in ((ours, theirs) if rep % 2 == 0 else (theirs, ours)):
+                    program()
     for name in setup.commands(0):
-        v = samples[(name, "vaultrix")]
-        c = samples[(name, "cheap")]
-        d = samples[(name, "default")]
-        rows.append(row(setup, name, v, c, d))
+        rows.append(row(setup, name, {cost: (samples[(name, "vaultrix", cost)],
+                                             samples[(name, "keepassxc", cost)])
+                                      for cost in COSTS}))
 
 
-def row(setup, name, v, c, d):
-    vw, cw, dw = (median([s[0] for s in x]) for x in (v, c, d))
-    vm, cm = (max(s[1] for s in x) for x in (v, c))
-    written = max(s[2] for s in v)
-    return [str(setup.items), "30" if setup.groups > 1 else "1", name,
-            "%.0f" % (vw * 1000), "%.0f" % (cw * 1000), "%.2f" % ratio(vw, cw),
-            "%.0f" % (dw * 1000), "%.2f" % ratio(vw, dw),
-            "%.1f" % (vm / 1024), "%.1f" % (cm / 1024), "%.2f" % ratio(vm, cm), str(written)]
+def row(setup, name, pairs):
+    """One line of the table: `pairs` maps each cost to (vaultrix samples, keepassxc
+    samples), each a list of (wall, rss, written)."""
+    cells = [str(setup.items), "30" if setup.groups > 1 else "1", name]
+    for cost in COSTS:
+        v, k = (median([s[0] for s in x]) for x in pairs[cost])
+        cells += ["%.0f" % (v * 1000), "%.0f" % (k * 1000), "%.2f" % ratio(v, k)]
+    for cost in COSTS:
+        v, k = (max(s[1] for s in x) for x in pairs[cost])
+        cells += ["%.1f" % (v / 1024), "%.1f" % (k / 1024), "%.2f" % ratio(v, k)]
+    written = max(s[2] for cost in COSTS for s in pairs[cost][0])
+    return cells + [str(written)]
 
 
 # --- desktop programs ----------------------------------------------------------------------
@@ -242,27 +286,38 @@ def bench_gui(setup, reps, rows):
     # vaultrix reopens the last file (the set-up signed in to it last) and ends as soon as its
     # main window is shown, its tree filled: its time runs until the process ended, exit work
     # included; no backup at exit, which the peer does not make either.
-    with open(os.path.join(setup.home, "setting.set"), "a") as f:
-        f.write("[Setting]\r\nAutoBackup=0\r\nLoadFile=1\r\n")
-    env = dict(setup.env, VRX_QUIT_WHEN_SHOWN="1")
-    kenv = dict(setup.env)
+    env = {}
+    for cost in COSTS:
+        with open(os.path.join(setup.home[cost], "setting.set"), "a") as f:
+            f.write("[Setting]\r\nAutoBackup=0\r\nLoadFile=1\r\n")
+        env[cost] = dict(setup.vrx_env[cost], VRX_QUIT_WHEN_SHOWN="1")
     samples = {}
-    for _ in range(reps):
-        samples.setdefault("vaultrix", []).append(
-            gui_run([setup.gui], env, "", vaultrix_login, None))
-        for kind, kdbx in setup.kdbx.items():
+    for rep in range(reps):
+        for cost in COSTS:
+            kdbx = setup.kdbx[cost]
             base = re.escape(os.path.splitext(os.path.basename(kdbx))[0])
-            samples.setdefault(kind, []).append(
-                gui_run(["keepassxc", "--pw-stdin", kdbx], kenv, PASSWORD + "\n", None,
-                        "^(bench|%s)( - KeePassXC)$" % base))
-    v, c, d = samples["vaultrix"], samples["cheap"], samples["default"]
-    rows.append(row(setup, "GUI open", [(s[0], s[1], 0) for s in v],
-                    [(s[0], s[1], 0) for s in c], [(s[0], s[1], 0) for s in d]))
+
+            def ours():
+                took, rss = gui_run([setup.gui], env[cost], "", vaultrix_login, None)
+                samples.setdefault(("vaultrix", cost), []).append((took, rss, 0))
+
+            def theirs():
+                took, rss = gui_run(["keepassxc", "--pw-stdin", kdbx], setup.env,
+                                    PASSWORD + "\n", None, "^(bench|%s)( - KeePassXC)$" % base)
+                samples.setdefault(("keepassxc", cost), []).append((took, rss, 0))
+
+            for program in ((ours, theirs) if rep % 2 == 0 else (theirs, ours)):
+                program()
+    rows.append(row(setup, "GUI open", {cost: (samples[("vaultrix", cost)],
+                                               samples[("keepassxc", cost)])
+                                        for cost in COSTS}))
 
 
 def print_table(rows):
-    head = ["items", "groups", "what", "vaultrix ms", "kpxc-min ms", "ratio", "kpxc-def ms",
-            "ratio", "vaultrix MiB", "kpxc MiB", "ratio", "written B"]
+    head = ["items", "groups", "what",
+            "vrx-100 ms", "kpxc-100 ms", "ratio", "vrx-def ms", "kpxc-def ms", "ratio",
+            "vrx-100 MiB", "kpxc-100 MiB", "ratio", "vrx-def MiB", "kpxc-def MiB", "ratio",
+            "written B"]
     widths = [max(len(h), *(len(r[i]) for r in rows)) for i, h in enumerate(head)]
     print("  ".join(h.rjust(w) for h, w in zip(head, widths)))
     for r in rows:
@@ -282,19 +337,23 @@ def main():
             print("SKIP: %s is not installed" % tool)
             return 77
     gui = not a.no_gui and bool(os.environ.get("DISPLAY"))
-    rows, failures = [], []
+    rows, failures, costs = [], [], {}
     with tempfile.TemporaryDirectory(prefix="vrx-peer-bench-") as work:
         for items in (int(s) for s in a.sizes.split(",")):
             for groups in (30, 1):
                 setup = Setup(os.path.abspath(a.bin), work, items, groups)
+                costs = setup.key_costs()
                 bench_cli(setup, a.reps, rows, failures)
                 if gui:
                     bench_gui(setup, a.gui_reps, rows)
                 shutil.rmtree(setup.dir)
     print_table(rows)
-    print("ms: median wall time of whole runs; MiB: largest max RSS; ratio: vaultrix / KeePassXC "
-          "(kpxc-min: decryption time %d ms, kpxc-def: its defaults); written B: the most "
-          "bytes a vaultrix run wrote to storage" % CHEAP_MS)
+    print("ms: median wall time of %d runs%s; MiB: largest max RSS; ratio: vaultrix / KeePassXC "
+          "at the same cost; written B: the most bytes a vaultrix run wrote to storage"
+          % (a.reps, " (GUI open: %d)" % a.gui_reps if gui else ""))
+    for cost, label in (("cheap", "-100: key time %d ms" % CHEAP_MS), ("default", "-def: defaults")):
+        ours, theirs = costs[cost]
+        print("%s; vaultrix: %s; keepassxc: %s" % (label, ours, theirs))
     for f in failures:
         print("FAIL: " + f)
     return 1 if failures else 0
