@@ -8,6 +8,7 @@
 // that; the run says which.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -99,13 +101,18 @@ fs::path browserCsv(int rows) {
     return file;
 }
 
-// A new, empty password file (made once, copied for each run): sealed, as files are made by
-// default, or in the legacy form.
-fs::path freshPasswordFile(const std::string& name, bool legacy = false) {
-    const auto blank = benchDir() / (legacy ? "blank-legacy.vrx" : "blank.vrx");
-    if (!fs::exists(blank) &&
-        !shell("printf 'Secret\\n' | " + kCli + " create " + q(blank) + " --user Bench " +
-               (legacy ? "--legacy " : "") + "--password-stdin"))
+// How a new, empty password file (made once, copied for each run) is kept: sealed at the
+// default key cost, as files are made by default; in the legacy form, without a key; sealed
+// at the cheapest key cost, a 100 ms key time, as keepassxc-cli's databases are held here.
+enum class FileKind { Sealed, Legacy, Cheap };
+
+fs::path freshPasswordFile(const std::string& name, FileKind kind = FileKind::Sealed) {
+    static const char* const blanks[] = {"blank.vrx", "blank-legacy.vrx", "blank-cheap.vrx"};
+    static const char* const options[] = {"", "--legacy ", "--key-time 100 "};
+    const auto k = static_cast<int>(kind);
+    const auto blank = benchDir() / blanks[k];
+    if (!fs::exists(blank) && !shell("printf 'Secret\\n' | " + kCli + " create " + q(blank) +
+                                     " --user Bench " + options[k] + "--password-stdin"))
         return {};
     const auto file = benchDir() / name;
     fs::copy_file(blank, file, fs::copy_options::overwrite_existing);
@@ -122,22 +129,37 @@ double childCpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Wall time of `run`; its children's processor time is added to `cpu`.
-double secondsOf(const std::function<bool()>& run, bool& ok, double& cpu) {
+// The wall and processor times of the runs of one program.
+struct Times {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+};
+
+// Times `run` (its children's processor time included) into `times`.
+void timeRun(const std::function<bool()>& run, bool& ok, Times& times) {
     const double cpuBefore = childCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     ok = run() && ok;
     const auto wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
-    cpu += childCpuSeconds() - cpuBefore;
-    return wall.count();
+    times.wall.push_back(wall.count());
+    times.cpu.push_back(childCpuSeconds() - cpuBefore);
 }
 
-// Each iteration runs both programs one after the other, so that a busy machine weighs on
-// both alike. First argument: where vaultrix-cli's Workspace lies: 0 the temporary directory
-// on disk, 1 a tmpfs, as $XDG_RUNTIME_DIR is on a desktop. The password file and the database
-// are on disk in both. Second argument: 0 a sealed file, whose open derives its key with the
-// settings calibrated to half a second of processor time (keepassxc-cli is held to 100 ms);
-// 1 a legacy file, without a key derivation, so that only parsing and writing are timed.
+double median(std::vector<double> xs) {
+    if (xs.empty())
+        return 0;
+    std::sort(xs.begin(), xs.end());
+    const auto n = xs.size();
+    return n % 2 ? xs[n / 2] : (xs[n / 2 - 1] + xs[n / 2]) / 2;
+}
+
+// Each iteration runs both programs one after the other, which of them first alternating, so
+// that a busy machine weighs on both alike. First argument: where vaultrix-cli's Workspace
+// lies: 0 the temporary directory on disk, 1 a tmpfs, as $XDG_RUNTIME_DIR is on a desktop. The
+// password file and the database are on disk in both. Second argument: the FileKind of the
+// password file: 0 sealed at the default cost (about half a second of key derivation against
+// keepassxc-cli's 100 ms), 1 legacy (no key derivation), 2 sealed at a 100 ms key time, the
+// same as keepassxc-cli's.
 void BM_Import10kAgainstKeePassXcCli(benchmark::State& state) {
     const auto xml = keePassXml(10000);
     const auto db = benchDir() / "bench.kdbx";
@@ -147,38 +169,54 @@ void BM_Import10kAgainstKeePassXcCli(benchmark::State& state) {
     fs::create_directories(home);
     fs::permissions(home, fs::perms::owner_all);
     setenv("VRX_HOME", home.c_str(), 1);
-    double theirs = 0, ours = 0, theirsCpu = 0, oursCpu = 0;
+    const auto kind = static_cast<FileKind>(state.range(1));
+    Times theirs, ours;
     bool ok = true;
+    bool theirsFirst = false;
     for (auto _ : state) {
         fs::remove(db);
-        const auto file = freshPasswordFile("bench.vrx", state.range(1) != 0);
-        theirs += secondsOf(
-            [&] {
-                return shell("printf 'pw\\npw\\n' | keepassxc-cli import -q -p -t 100 " + q(xml) +
-                             " " + q(db));
-            },
-            ok, theirsCpu);
-        ours += secondsOf(
-            [&] {
-                return shell("printf 'Secret\\n' | " + kCli + " import " + q(file) + " " + q(xml) +
-                             " --password-stdin");
-            },
-            ok, oursCpu);
+        const auto file = freshPasswordFile("bench.vrx", kind);
+        const auto runTheirs = [&] {
+            timeRun(
+                [&] {
+                    return shell("printf 'pw\\npw\\n' | keepassxc-cli import -q -p -t 100 " +
+                                 q(xml) + " " + q(db));
+                },
+                ok, theirs);
+        };
+        const auto runOurs = [&] {
+            timeRun(
+                [&] {
+                    return shell("printf 'Secret\\n' | " + kCli + " import " + q(file) + " " +
+                                 q(xml) + " --password-stdin");
+                },
+                ok, ours);
+        };
+        if (theirsFirst) {
+            runTheirs();
+            runOurs();
+        } else {
+            runOurs();
+            runTheirs();
+        }
+        theirsFirst = !theirsFirst;
     }
     if (state.range(0))
         fs::remove_all(home);
     setenv("VRX_HOME", (benchDir() / "home").c_str(), 1);
     if (!ok)
         state.SkipWithError("an import failed (is keepassxc installed?)");
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["keepassxc_ms"] = 1000 * theirs / n;
-    state.counters["vaultrix_ms"] = 1000 * ours / n;
-    state.counters["ratio"] = ours / theirs;
-    state.counters["keepassxc_cpu_ms"] = 1000 * theirsCpu / n;
-    state.counters["vaultrix_cpu_ms"] = 1000 * oursCpu / n;
-    state.counters["cpu_ratio"] = oursCpu / theirsCpu;
+    // Medians of the runs: one run slowed by another program on the machine moves them little.
+    state.counters["keepassxc_ms"] = 1000 * median(theirs.wall);
+    state.counters["vaultrix_ms"] = 1000 * median(ours.wall);
+    state.counters["ratio"] = median(ours.wall) / median(theirs.wall);
+    state.counters["keepassxc_cpu_ms"] = 1000 * median(theirs.cpu);
+    state.counters["vaultrix_cpu_ms"] = 1000 * median(ours.cpu);
+    state.counters["cpu_ratio"] = median(ours.cpu) / median(theirs.cpu);
+    static const char* const kinds[] = {", sealed file (default key cost)", ", legacy file",
+                                        ", sealed file (100 ms key time)"};
     state.SetLabel(std::string(state.range(0) ? "Workspace on tmpfs" : "Workspace on disk") +
-                   (state.range(1) ? ", legacy file" : ", sealed file"));
+                   kinds[state.range(1)]);
 }
 
 struct ImportRun {
@@ -242,8 +280,8 @@ void cleanUp() {
 }
 
 BENCHMARK(BM_Import10kAgainstKeePassXcCli)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->Iterations(5)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Iterations(9)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_CsvImportPeakMemory)

@@ -18,7 +18,9 @@ bool readFileBytes(const std::filesystem::path& path, std::string& out, FileId& 
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0;
     if (ok) {
-        out.resize(static_cast<std::size_t>(st.st_size));
+        // One byte more than the file holds, so that the read that sees its end needs no
+        // larger buffer (growing would copy the whole file).
+        out.resize(static_cast<std::size_t>(st.st_size) + 1);
         std::size_t got = 0;
         while (ok) {
             if (got == out.size())

@@ -71,7 +71,9 @@ bool readFileBytes(const fs::path& path, std::string& out, FileId& id) {
     }
     if (!win32::fileIdOfHandle(h.get(), id))
         return false;
-    out.resize(static_cast<std::size_t>(id.size));
+    // One byte more than the file holds, so that the read that sees its end needs no larger
+    // buffer (growing would copy the whole file).
+    out.resize(static_cast<std::size_t>(id.size) + 1);
     std::size_t got = 0;
     for (;;) {
         if (got == out.size())
