@@ -1,5 +1,6 @@
 #include "gui/PasswordTree.h"
 
+#include "gui/FilterRows.h"
 #include "gui/Icons.h"
 #include "store/TreeScan.h"
 
@@ -19,6 +20,10 @@ QTreeWidgetItem* makeNode(const std::string& text, store::NodeKind kind, bool is
     node->setText(0, QString::fromStdString(text));
     node->setData(0, kKindRole, static_cast<int>(kind));
     node->setIcon(0, icon(kind, isRoot));
+    // An item never has children: told so, the view skips asking whether the row is
+    // expanded (a hash lookup per item at every layout of the rows).
+    if (kind == store::NodeKind::Item)
+        node->setFlags(node->flags() | Qt::ItemNeverHasChildren);
     return node;
 }
 
@@ -42,32 +47,6 @@ QTreeWidgetItem* copyNode(const QTreeWidgetItem* from) {
         nodes.append(copyNode(from->child(i)));
     node->addChildren(nodes);
     return node;
-}
-
-// Whether the children of `parent` (at `parentIndex`) show something; hides the rows that
-// show nothing and unhides the others, touching only rows whose state changes. Walks the
-// item nodes and asks the view only by row: QTreeWidgetItem::setHidden looks its row up
-// among all its siblings, which made one keystroke over a group of 10,000 items quadratic.
-bool filterChildren(QTreeWidget* view, QTreeWidgetItem* parent, const QModelIndex& parentIndex,
-                    const std::function<bool(const QTreeWidgetItem*)>& keep,
-                    QTreeWidgetItem*& first) {
-    bool any = false;
-    for (int row = 0, n = parent->childCount(); row < n; ++row) {
-        QTreeWidgetItem* child = parent->child(row);
-        bool visible = !keep; // no filter: everything shows, empty groups too
-        if (isItem(child)) {
-            visible = visible || keep(child);
-            if (visible && first == nullptr)
-                first = child;
-        } else {
-            const QModelIndex index = view->model()->index(row, 0, parentIndex);
-            visible = filterChildren(view, child, index, keep, first) || visible;
-        }
-        if (view->isRowHidden(row, parentIndex) == visible)
-            view->setRowHidden(row, parentIndex, !visible);
-        any = any || visible;
-    }
-    return any;
 }
 
 void collectItems(QTreeWidgetItem* node, std::vector<QTreeWidgetItem*>& out) {
@@ -159,10 +138,27 @@ std::filesystem::path nodePath(const std::filesystem::path& workspace,
 
 QTreeWidgetItem* filterItems(QTreeWidget* tree,
                              const std::function<bool(const QTreeWidgetItem*)>& keep) {
+    std::vector<FilterRows::Row>& rows = FilterRows::of(tree);
+    // From the last row back, so that a group is decided after everything below it.
+    std::vector<char> showsBelow(rows.size(), 0);
     QTreeWidgetItem* first = nullptr;
-    const QAbstractItemModel* model = tree->model();
-    for (int i = 0, n = tree->topLevelItemCount(); i < n; ++i)
-        filterChildren(tree, tree->topLevelItem(i), model->index(i, 0), keep, first);
+    for (auto i = rows.size(); i-- > 0;) {
+        FilterRows::Row& r = rows[i];
+        bool visible = !keep; // no filter: everything shows, empty groups too
+        if (r.item) {
+            visible = visible || keep(r.node);
+            if (visible)
+                first = r.node; // the earliest in tree order is met last
+        } else {
+            visible = visible || showsBelow[i] != 0;
+        }
+        if (visible && r.parent >= 0)
+            showsBelow[static_cast<std::size_t>(r.parent)] = 1;
+        if (r.hidden == visible) {
+            tree->setRowHidden(r.row, r.parentIndex, !visible);
+            r.hidden = !visible;
+        }
+    }
     return first;
 }
 

@@ -51,7 +51,9 @@ std::filesystem::path nodePath(const std::filesystem::path& workspace, const QTr
 // Shows the item rows that `keep` accepts and hides the others; a group stays visible while
 // something below it does, the root always; an empty `keep` shows every node. Only rows whose
 // state changes are touched, so a keystroke of filtering costs one pass over the rows and no
-// rebuild. Returns the first visible item in tree order (null when none).
+// rebuild. The rows below the root are hidden by this function alone (it remembers what it
+// hid until the tree's rows change). Returns the first visible item in tree order (null when
+// none).
 QTreeWidgetItem* filterItems(QTreeWidget* tree,
                              const std::function<bool(const QTreeWidgetItem* item)>& keep);
 
