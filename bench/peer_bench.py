@@ -169,6 +169,19 @@ def ratio(a, b):
     return a / b if b else float("nan")
 
 
+def touch_reads(paths):
+    """Reads each file and lists each directory under `paths` once."""
+    for path in paths:
+        if os.path.isfile(path):
+            with open(path, "rb") as f:
+                f.read(1)
+            continue
+        for top, _, files in os.walk(path):
+            for name in files:
+                with open(os.path.join(top, name), "rb") as f:
+                    f.read(1)
+
+
 def bench_cli(setup, reps, rows, failures):
     samples = {}  # (command, program, cost) -> list of (wall, rss, written)
     for rep in range(reps):
@@ -180,9 +193,9 @@ def bench_cli(setup, reps, rows, failures):
                     if name in READ_ONLY:
                         # The first read after a write updates the access time, which the
                         # kernel counts as a page written by the reader; that one is not the
-                        # program's.
-                        with open(vrx, "rb") as f:
-                            f.read(1)
+                        # program's. So the file, and the settings and directories that a
+                        # change command rewrote, are read here first.
+                        touch_reads([vrx, setup.home[cost]])
                     before = os.stat(vrx).st_mtime_ns
                     sample = measured(argv(vrx), stdin, setup.vrx_env[cost])
                     if name in READ_ONLY and (sample[2] != 0 or
