@@ -4,9 +4,9 @@
 Both programs get the same data (bench_data.py: items in 30 groups and in one group), imported
 from one KeePass XML file, and each holds it twice: at its cheapest key cost and at its
 defaults. KeePassXC's cheapest is the lowest decryption time keepassxc-cli takes (-t 100);
-Vaultrix's is the same time (create --key-time 100). keepassxc-cli makes KDBX 3.1 databases with
-AES-KDF, which needs no memory; Vaultrix derives its key with Argon2id over 64 MiB at either
-cost. Every command runs as a whole process, as a user starts it; the programs alternate (and
+Vaultrix's is the same time with the least memory it allows (create --key-time 100
+--key-memory 19). keepassxc-cli makes KDBX 3.1 databases with AES-KDF, which needs no memory;
+Vaultrix derives its key with Argon2id, over 19 MiB at its cheapest and 64 MiB by default. Every command runs as a whole process, as a user starts it; the programs alternate (and
 which of them goes first alternates from one repetition to the next), and the table shows
 medians of wall time, peak memory (max RSS) and the bytes each run wrote to storage, with the
 ratio Vaultrix / KeePassXC at equal cost. Commands that only read must write 0 bytes and leave
@@ -38,6 +38,7 @@ import bench_data  # noqa: E402
 PASSWORD = "bench-access"
 ITEM_PASSWORD = "item-secret"
 CHEAP_MS = 100  # the lowest decryption time keepassxc-cli takes
+CHEAP_MIB = 19  # the least key memory vaultrix-cli takes
 COSTS = ("cheap", "default")
 READ_ONLY = ("ls", "show", "find", "export")
 
@@ -100,7 +101,8 @@ class Setup:
         # Each of vaultrix's files has a home of its own, so that the desktop program reopens
         # the one it is timed with.
         self.vrx, self.home, self.vrx_env = {}, {}, {}
-        for cost, extra in (("cheap", ["--key-time", str(CHEAP_MS)]), ("default", [])):
+        for cost, extra in (("cheap", ["--key-time", str(CHEAP_MS),
+                                                  "--key-memory", str(CHEAP_MIB)]), ("default", [])):
             self.home[cost] = os.path.join(self.dir, "home-" + cost)
             self.vrx_env[cost] = dict(self.env, VRX_HOME=self.home[cost])
             self.vrx[cost] = os.path.join(self.dir, "bench-%s.vrx" % cost)
@@ -364,7 +366,7 @@ def main():
     print("ms: median wall time of %d runs%s; MiB: largest max RSS; ratio: vaultrix / KeePassXC "
           "at the same cost; written B: the most bytes a vaultrix run wrote to storage"
           % (a.reps, " (GUI open: %d)" % a.gui_reps if gui else ""))
-    for cost, label in (("cheap", "-100: key time %d ms" % CHEAP_MS), ("default", "-def: defaults")):
+    for cost, label in (("cheap", "-100: key time %d ms (vaultrix: %d MiB)" % (CHEAP_MS, CHEAP_MIB)), ("default", "-def: defaults")):
         ours, theirs = costs[cost]
         print("%s; vaultrix: %s; keepassxc: %s" % (label, ours, theirs))
     for f in failures:

@@ -4,7 +4,7 @@
 #include "accounts/PasswordChange.h"
 #include "accounts/UserRecord.h"
 #include "cli/CliSession.h"
-#include "cli/KeyTimeOption.h"
+#include "cli/KeyCostOption.h"
 #include "common/FileSystem.h"
 #include "store/NameRules.h"
 #include "store/PasswordFile.h"
@@ -29,25 +29,27 @@ std::string newAccountProblem(const std::string& userName, const PasswordInput::
 }
 
 const std::string kCreateUsage =
-    std::string("Usage: vaultrix-cli create FILE --user NAME [--hint TEXT] [--key-time MS]\n"
+    std::string("Usage: vaultrix-cli create FILE --user NAME [--hint TEXT] [--key-time MS] "
+                "[--key-memory MIB]\n"
                 "                           [--legacy] [--password-stdin]\n"
                 "Creates a password file owned by NAME. The access password is asked for twice,\n"
                 "or read once from standard input with --password-stdin. An existing FILE is\n"
                 "not replaced. The file is encrypted with a key derived from the access\n"
                 "password; with --legacy it is written in the older form, which older versions\n"
                 "can open but which does not protect a copy of the file.\n") +
-    kKeyTimeUsage;
+    kKeyCostUsage;
 
 int runCreate(CliContext& ctx) {
-    const auto opts =
-        parseCommandLine(ctx, kCreateUsage, 1, {"legacy"}, {"user", "hint", kKeyTimeOption});
+    const auto opts = parseCommandLine(ctx, kCreateUsage, 1, {"legacy"},
+                                       {"user", "hint", kKeyTimeOption, kKeyMemoryOption});
     if (!opts)
         return 2;
-    const auto keyTime = readKeyTime(*opts, ctx.err);
-    if (!keyTime.ok)
+    const auto keyCost = readKeyCost(*opts, ctx.err);
+    if (!keyCost.ok)
         return 2;
-    if (keyTime.target && opts->flag("legacy")) {
-        ctx.err << "vaultrix-cli: --key-time is for encrypted files; a --legacy file has no key\n";
+    if (keyCost.chosen() && opts->flag("legacy")) {
+        ctx.err << "vaultrix-cli: --key-time and --key-memory are for encrypted files; a --legacy "
+                   "file has no key\n";
         return 2;
     }
     const auto path = fs::absolute(pathFromUtf8(opts->positionals().front())).lexically_normal();
@@ -75,7 +77,7 @@ int runCreate(CliContext& ctx) {
     // that was not written.
     auto key = opts->flag("legacy")
                    ? nullptr
-                   : crypto::SealKey::fresh(password->password, kdfParamsFor(keyTime, ctx.err));
+                   : crypto::SealKey::fresh(password->password, kdfParamsFor(keyCost, ctx.err));
     const auto made =
         s.file().CreatePasswordFile(userName, record, s.scratchDir(), {}, std::move(key));
     if (!made.ok()) {
@@ -95,21 +97,26 @@ int runCreate(CliContext& ctx) {
 
 const std::string kPasswdUsage =
     std::string(
-        "Usage: vaultrix-cli passwd FILE [--hint TEXT] [--key-time MS] [--password-stdin]\n"
+        "Usage: vaultrix-cli passwd FILE [--hint TEXT] [--key-time MS] [--key-memory MIB] "
+        "[--password-stdin]\n"
         "Changes the access password (and the hint with --hint). The current password and\n"
         "then the new one are asked for, or read as two lines of standard input. An encrypted\n"
         "file gets a new key; the old password no longer opens it.\n") +
-    kKeyTimeUsage;
+    kKeyCostUsage;
 
 int runPasswd(CliContext& ctx) {
     return runOnOpenFile(
-        ctx, {kPasswdUsage, 1, {}, {"hint", kKeyTimeOption}},
+        ctx,
+        {kPasswdUsage,
+         1,
+         {},
+         {"hint", kKeyTimeOption, kKeyMemoryOption},
+         FileAccess::Change,
+         keyCostAccepted},
         [](CliContext& ctx, CliSession& s, const CliOptions& o, PasswordInput& passwords) {
-            const auto keyTime = readKeyTime(o, ctx.err);
-            if (!keyTime.ok)
-                return 2;
-            if (keyTime.target && !s.file().isSealed()) {
-                ctx.err << "vaultrix-cli: --key-time is for encrypted files; "
+            const auto keyCost = readKeyCost(o, ctx.err);
+            if (keyCost.chosen() && !s.file().isSealed()) {
+                ctx.err << "vaultrix-cli: --key-time and --key-memory are for encrypted files; "
                         << s.file().currentPath().string() << " has no key (see seal)\n";
                 return 2;
             }
@@ -129,7 +136,7 @@ int runPasswd(CliContext& ctx) {
             accounts::ChangeAccessPassword(
                 s.cipher(), s.file(), record.userName, password->password,
                 o.value("hint").value_or(record.hint),
-                s.file().isSealed() ? kdfParamsFor(keyTime, ctx.err) : crypto::KdfParams{});
+                s.file().isSealed() ? kdfParamsFor(keyCost, ctx.err) : crypto::KdfParams{});
             return s.save() ? 0 : 1;
         });
 }

@@ -179,7 +179,7 @@ std::optional<CliOptions> parseCommandLine(CliContext& ctx, const std::string& u
 
 int runOnOpenFile(CliContext& ctx, const FileCommandSpec& spec, const FileCommandBody& body) {
     const auto opts = parseCommandLine(ctx, spec.usage, spec.positionals, spec.flags, spec.valued);
-    if (!opts)
+    if (!opts || (spec.checkOptions && !spec.checkOptions(ctx, *opts)))
         return 2;
     PasswordInput passwords(ctx.in, ctx.err, opts->flag("password-stdin"));
     CliSession session(ctx.err, spec.access);

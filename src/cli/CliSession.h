@@ -101,6 +101,9 @@ struct FileCommandSpec {
     std::set<std::string> flags;
     std::set<std::string> valued;
     FileAccess access = FileAccess::Change;
+    // Checks of the options' values that need no file: a refusal (the reason on stderr) exits
+    // with 2 before the file is opened, so nothing is written.
+    std::function<bool(CliContext&, const CliOptions&)> checkOptions = {};
 };
 using FileCommandBody =
     std::function<int(CliContext&, CliSession&, const CliOptions&, PasswordInput&)>;

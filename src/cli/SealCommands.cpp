@@ -2,7 +2,7 @@
 // with a key derived from the access password) and unseal (back to the older form). The
 // file is replaced atomically, so the old form stays until the new one is safely written.
 #include "cli/CliSession.h"
-#include "cli/KeyTimeOption.h"
+#include "cli/KeyCostOption.h"
 #include "crypto/SealKey.h"
 #include "store/PasswordFile.h"
 
@@ -14,11 +14,12 @@ namespace vrx::cli {
 namespace {
 
 const std::string kSealUsage =
-    std::string("Usage: vaultrix-cli seal FILE [--key-time MS] [--password-stdin]\n"
-                "Encrypts the password file with a key derived from its access password, so\n"
-                "that a copy of the file reveals nothing without the password. Older versions\n"
-                "cannot open it then.\n") +
-    kKeyTimeUsage;
+    std::string(
+        "Usage: vaultrix-cli seal FILE [--key-time MS] [--key-memory MIB] [--password-stdin]\n"
+        "Encrypts the password file with a key derived from its access password, so\n"
+        "that a copy of the file reveals nothing without the password. Older versions\n"
+        "cannot open it then.\n") +
+    kKeyCostUsage;
 
 const char* kUnsealUsage =
     "Usage: vaultrix-cli unseal FILE [--yes] [--password-stdin]\n"
@@ -26,18 +27,22 @@ const char* kUnsealUsage =
     "can read. Asks for confirmation (a line \"yes\" on standard input) unless --yes.\n";
 
 int runSeal(CliContext& ctx) {
-    return runOnOpenFile(ctx, {kSealUsage, 1, {}, {kKeyTimeOption}},
+    return runOnOpenFile(ctx,
+                         {kSealUsage,
+                          1,
+                          {},
+                          {kKeyTimeOption, kKeyMemoryOption},
+                          FileAccess::Change,
+                          keyCostAccepted},
                          [](CliContext& ctx, CliSession& s, const CliOptions& o, PasswordInput&) {
-                             const auto keyTime = readKeyTime(o, ctx.err);
-                             if (!keyTime.ok)
-                                 return 2;
+                             const auto keyCost = readKeyCost(o, ctx.err);
                              if (s.file().isSealed()) {
                                  ctx.err << "vaultrix-cli: " << s.file().currentPath().string()
                                          << " is encrypted already\n";
                                  return 1;
                              }
                              s.file().sealWith(crypto::SealKey::fresh(
-                                 s.accessPassword(), kdfParamsFor(keyTime, ctx.err)));
+                                 s.accessPassword(), kdfParamsFor(keyCost, ctx.err)));
                              return s.save() ? 0 : 1;
                          });
 }

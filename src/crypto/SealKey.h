@@ -41,27 +41,38 @@ static_assert(kMaxSealOpslimit * kSealMemlimit <= kMaxWork, "a file this program
 std::string limitsProblem(const KdfParams& params);
 
 // The key cost a user may choose for a new seal, as the time one derivation takes on this
-// machine: from the cheapest the field's tools offer up to ten seconds. Every choice keeps
-// 64 MiB, and the passes stay within the work limit, so every build that reads sealed files
-// opens the result.
+// machine (from the cheapest the field's tools offer up to ten seconds) and the memory it
+// fills (64 MiB unless chosen). The memory may go down to 19 MiB, OWASP's least recommended
+// Argon2id memory, which it pairs with at least 2 passes (1 pass from 46 MiB up), and up to
+// the most a file may ask; the passes stay within the work limit, so every build that reads
+// sealed files opens the result.
 inline constexpr std::chrono::milliseconds kMinKeyTime{100};
 inline constexpr std::chrono::milliseconds kMaxKeyTime{10'000};
+inline constexpr std::uint64_t kMinChosenMemlimit = std::uint64_t{19} << 20;
+inline constexpr std::uint64_t kMaxChosenMemlimit = kMaxMemlimit;
+inline constexpr std::uint64_t kOnePassMemlimit = std::uint64_t{46} << 20;
 inline constexpr std::uint32_t kMaxChosenOpslimit =
     static_cast<std::uint32_t>(kMaxWork / kSealMemlimit);
 static_assert(kMaxChosenOpslimit <= kMaxOpslimit, "a file sealed at a chosen cost must open");
+static_assert(kMinChosenMemlimit >= kMinMemlimit, "the least chosen memory must open");
+
+// The fewest and the most passes a chosen cost may have over `memlimit` bytes.
+std::uint32_t fewestPassesFor(std::uint64_t memlimit);
+std::uint32_t mostPassesFor(std::uint64_t memlimit);
 
 // Settings for a new seal: 64 MiB, and as many passes as take about half a second on this
 // machine (kMinSealOpslimit to kMaxSealOpslimit).
 KdfParams calibratedKdfParams();
 
-// Settings for a new seal at a cost the user chose (kMinKeyTime to kMaxKeyTime, else
-// std::invalid_argument): 64 MiB, and as many passes as take about `target` on this machine,
-// from 1 (64 MiB in one pass is still above the field's least recommended Argon2id cost) to
-// kMaxChosenOpslimit.
-KdfParams kdfParamsForKeyTime(std::chrono::milliseconds target);
+// Settings for a new seal at a cost the user chose (time kMinKeyTime to kMaxKeyTime, memory
+// kMinChosenMemlimit to kMaxChosenMemlimit in whole MiB, else std::invalid_argument):
+// `memlimit`, and as many passes as take about `target` on this machine, from
+// fewestPassesFor to mostPassesFor.
+KdfParams kdfParamsForKeyTime(std::chrono::milliseconds target,
+                              std::uint64_t memlimit = kSealMemlimit);
 
-// About how long a derivation with `passes` over 64 MiB takes on this machine.
-std::chrono::milliseconds estimatedKeyTime(std::uint32_t passes);
+// About how long a derivation with these settings takes on this machine.
+std::chrono::milliseconds estimatedKeyTime(const KdfParams& params);
 
 // The file key derived from the access password with Argon2id, with the salt and settings
 // it came from. The key lives in guarded memory; the password is not kept.

@@ -193,13 +193,27 @@ ok 'newer\n' ls "$S" --password-stdin
 
 # A chosen key cost: refused out of range, stored in the header, kept by every save.
 K=$T/files/kim.vrx
-for bad in 99 10001 abc 1e3 ""; do
-    refused "--key-time takes whole milliseconds" 'k\n' create "$K" --user Kim --key-time "$bad" \
+while read -r option bad message; do
+    refused "$message" 'k\n' create "$K" --user Kim "$option" "$bad" --password-stdin
+    [ "$RC" -eq 2 ] || fail "create $option '$bad' exited $RC"
+done <<'CASES'
+--key-time 99 --key-time takes whole milliseconds from 100 to 10000
+--key-time 10001 --key-time takes whole milliseconds
+--key-time abc --key-time takes whole milliseconds
+--key-time 1e3 --key-time takes whole milliseconds
+--key-memory 18 --key-memory takes whole MiB from 19 to 1024
+--key-memory 1025 --key-memory takes whole MiB
+--key-memory 19.5 --key-memory takes whole MiB
+--key-memory -64 --key-memory takes whole MiB
+CASES
+refused "--key-time takes whole milliseconds" 'k\n' create "$K" --user Kim --key-time "" \
+    --password-stdin
+for option in "--key-time 100" "--key-memory 19"; do
+    # shellcheck disable=SC2086 # the option and its value are two words
+    refused "a --legacy file has no key" 'k\n' create "$K" --user Kim $option --legacy \
         --password-stdin
 done
-refused "a --legacy file has no key" 'k\n' create "$K" --user Kim --key-time 100 --legacy \
-    --password-stdin
-[ ! -e "$K" ] || fail "a refused key time left a file"
+[ ! -e "$K" ] || fail "a refused key cost left a file"
 ok 'k\n' create "$K" --user Kim --key-time 100 --password-stdin
 kdf() { # passes, KiB and salt of a sealed file's key
     python3 -c 'import struct, sys; b = open(sys.argv[1], "rb").read()
@@ -213,6 +227,19 @@ ok 'k\nmailpw\n' add "$K" Mail --username kim --password-stdin
 [ "$(kdf "$K")" = "$ops $kib $salt" ] || fail "a save changed the key: $(kdf "$K")"
 ok 'k\n' ls "$K" --password-stdin
 [ "$OUT" = "Mail" ] || fail "ls of the file with a chosen key time: $OUT"
+# The cheapest memory: 19 MiB, at least 2 passes; a bad value for passwd leaves the file as it was.
+K19=$T/files/kim19.vrx
+ok 'k\n' create "$K19" --user Kim19 --key-time 100 --key-memory 19 --password-stdin
+read -r ops kib _ <<<"$(kdf "$K19")"
+[ "$kib" = 19456 ] && [ "$ops" -ge 2 ] || fail "19 MiB at 100 ms got $ops passes over $kib KiB"
+cp "$K19" "$T/kim19-before.vrx"
+refused "--key-memory takes whole MiB" 'k\nk2\n' passwd "$K19" --key-memory 1025 --password-stdin
+[ "$RC" -eq 2 ] || fail "passwd --key-memory 1025 exited $RC"
+cmp -s "$K19" "$T/kim19-before.vrx" || fail "a refused key memory changed the file"
+ok 'k\nk2\n' passwd "$K19" --key-memory 46 --password-stdin
+read -r ops kib _ <<<"$(kdf "$K19")"
+[ "$kib" = 47104 ] && [ "$ops" -ge 1 ] || fail "46 MiB got $ops passes over $kib KiB"
+ok 'k2\n' ls "$K19" --password-stdin
 
 # Conversions: unseal asks first, seal keeps the content.
 refused "stays encrypted" 'newer\nno\n' unseal "$S" --password-stdin

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <vector>
 
 using namespace vrx::crypto;
 
@@ -139,21 +140,47 @@ TEST(SealedFile, CalibrationUsesAtLeast64MiBAndThreePasses) {
     EXPECT_TRUE(limitsProblem(p).empty());
 }
 
-TEST(SealedFile, ChosenKeyTimeKeeps64MiBAndOrdersThePasses) {
+TEST(SealedFile, ChosenKeyCostKeepsItsMemoryAndOrdersThePasses) {
     using namespace std::chrono_literals;
-    const auto cheapest = kdfParamsForKeyTime(kMinKeyTime);
-    const auto dearest = kdfParamsForKeyTime(kMaxKeyTime);
-    for (const auto& p : {cheapest, dearest}) {
-        EXPECT_EQ(p.memlimit, kSealMemlimit);
-        EXPECT_TRUE(limitsProblem(p).empty()) << p.opslimit << " passes";
+    constexpr std::uint64_t MiB = 1 << 20;
+    struct Case {
+        std::uint64_t memlimit;
+        std::uint32_t fewestPasses; // OWASP pairs less than 46 MiB with at least 2 passes
+    };
+    std::vector<KdfParams> cheapestByMemory;
+    for (const auto& c : {Case{kMinChosenMemlimit, 2}, Case{45 * MiB, 2}, Case{46 * MiB, 1},
+                          Case{kSealMemlimit, 1}, Case{kMaxChosenMemlimit, 1}}) {
+        SCOPED_TRACE(c.memlimit / MiB);
+        const auto cheapest = kdfParamsForKeyTime(kMinKeyTime, c.memlimit);
+        const auto dearest = kdfParamsForKeyTime(kMaxKeyTime, c.memlimit);
+        for (const auto& p : {cheapest, dearest}) {
+            EXPECT_EQ(p.memlimit, c.memlimit);
+            EXPECT_TRUE(limitsProblem(p).empty()) << p.opslimit << " passes";
+        }
+        EXPECT_GE(cheapest.opslimit, c.fewestPasses);
+        EXPECT_LE(cheapest.opslimit, dearest.opslimit);
+        cheapestByMemory.push_back(cheapest);
     }
-    // One measurement of the machine orders them all: a cheaper choice never gets more passes.
-    EXPECT_GE(cheapest.opslimit, 1u);
-    EXPECT_LE(cheapest.opslimit, calibratedKdfParams().opslimit);
-    EXPECT_LE(calibratedKdfParams().opslimit, dearest.opslimit);
-    EXPECT_LE(dearest.opslimit, kMaxChosenOpslimit);
-    for (const auto bad : {0ms, kMinKeyTime - 1ms, kMaxKeyTime + 1ms})
-        EXPECT_THROW(kdfParamsForKeyTime(bad), std::invalid_argument) << bad.count();
+    // At one time, more memory never gets more passes: a memory calibrated as if it were
+    // another would break this between 19 MiB, 64 MiB and 1 GiB (far enough apart that noise
+    // in the measurement cannot).
+    EXPECT_LE(cheapestByMemory[3].opslimit, cheapestByMemory[0].opslimit);
+    EXPECT_LE(cheapestByMemory[4].opslimit, cheapestByMemory[3].opslimit);
+    // The default cost stays what it was: 64 MiB, between the cheapest and the dearest time.
+    EXPECT_EQ(calibratedKdfParams().memlimit, kSealMemlimit);
+    EXPECT_LE(kdfParamsForKeyTime(kMinKeyTime).opslimit, calibratedKdfParams().opslimit);
+    EXPECT_LE(calibratedKdfParams().opslimit, kdfParamsForKeyTime(kMaxKeyTime).opslimit);
+
+    struct Bad {
+        std::chrono::milliseconds time;
+        std::uint64_t memlimit;
+    };
+    for (const auto& bad :
+         {Bad{0ms, kSealMemlimit}, Bad{kMinKeyTime - 1ms, kSealMemlimit},
+          Bad{kMaxKeyTime + 1ms, kSealMemlimit}, Bad{kMinKeyTime, kMinChosenMemlimit - MiB},
+          Bad{kMinKeyTime, kMaxChosenMemlimit + MiB}, Bad{kMinKeyTime, kMinChosenMemlimit + 1024}})
+        EXPECT_THROW(kdfParamsForKeyTime(bad.time, bad.memlimit), std::invalid_argument)
+            << bad.time.count() << " ms, " << bad.memlimit << " bytes";
 }
 
 } // namespace
