@@ -31,15 +31,34 @@ FilterRows::FilterRows(QTreeWidget* tree) : QObject(tree), tree_(tree) {
     connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, &FilterRows::drop);
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &FilterRows::drop);
     connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, &FilterRows::drop);
+    connect(model, &QAbstractItemModel::dataChanged, this, [this] { texts_.clear(); });
 }
 
-std::vector<FilterRows::Row>& FilterRows::of(QTreeWidget* tree) {
+FilterRows& FilterRows::of(QTreeWidget* tree) {
     auto* rows = tree->findChild<FilterRows*>(QString(), Qt::FindDirectChildrenOnly);
     if (rows == nullptr)
         rows = new FilterRows(tree);
     if (!rows->built_)
         rows->build();
-    return rows->rows_;
+    return *rows;
+}
+
+const std::vector<QString>& FilterRows::texts(int role) {
+    if (role != textRole_ || texts_.size() != rows_.size()) {
+        texts_.clear();
+        texts_.reserve(rows_.size());
+        for (const Row& r : rows_) {
+            QString text;
+            if (r.item) {
+                const QVariant value = r.node->data(0, role);
+                text = value.typeId() == QMetaType::QString ? value.toString()
+                                                            : r.node->text(0).toCaseFolded();
+            }
+            texts_.push_back(std::move(text));
+        }
+        textRole_ = role;
+    }
+    return texts_;
 }
 
 void FilterRows::build() {
@@ -53,6 +72,8 @@ void FilterRows::build() {
 void FilterRows::drop() {
     rows_.clear();
     rows_.shrink_to_fit();
+    texts_.clear();
+    texts_.shrink_to_fit();
     built_ = false;
 }
 

@@ -3,6 +3,7 @@
 #include <QModelIndex>
 #include <QObject>
 #include <QPersistentModelIndex>
+#include <QString>
 
 #include <vector>
 
@@ -28,11 +29,17 @@ public:
         int row;
         int parent; // position of the parent's Row, -1 under a top-level node
         bool item;
-        bool hidden; // as the view has it: only this class hides the rows it holds
+        bool hidden; // as the view has it: only the tree filter hides these rows
     };
 
     // The rows of `tree`, built when there are none.
-    static std::vector<Row>& of(QTreeWidget* tree);
+    static FilterRows& of(QTreeWidget* tree);
+
+    std::vector<Row>& rows() { return rows_; }
+
+    // Per row, the item's text under `role`, or its case-folded title when it has none there
+    // (empty for a group). Read once, kept until the rows or any node's data change.
+    const std::vector<QString>& texts(int role);
 
 private:
     explicit FilterRows(QTreeWidget* tree);
@@ -42,6 +49,8 @@ private:
     QTreeWidget* tree_;
     std::vector<Row> rows_;
     bool built_ = false;
+    std::vector<QString> texts_;
+    int textRole_ = -1;
 };
 
 } // namespace vrx::gui

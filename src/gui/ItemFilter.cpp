@@ -62,14 +62,8 @@ void apply(QTreeWidget* tree, const QString& typed) {
         return;
     }
     // One matcher for all rows: its skip table is built once per keystroke, not per item.
-    const QStringMatcher matcher(folded);
-    PasswordTree::filterItems(tree, [&matcher](const QTreeWidgetItem* item) {
-        const QVariant text = item->data(0, kSearchRole);
-        if (text.typeId() != QMetaType::QString) // not indexed yet: its title alone
-            return matcher.indexIn(item->text(0).toCaseFolded()) >= 0;
-        // The stored text itself, without a copy of the variant's string.
-        return matcher.indexIn(*static_cast<const QString*>(text.constData())) >= 0;
-    });
+    // An item not indexed yet is found by its title alone.
+    PasswordTree::filterItemsByText(tree, kSearchRole, QStringMatcher(folded));
 }
 
 void expandShownGroups(QTreeWidget* tree) {

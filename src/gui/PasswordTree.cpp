@@ -4,6 +4,7 @@
 #include "gui/Icons.h"
 #include "store/TreeScan.h"
 
+#include <QStringMatcher>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -47,6 +48,35 @@ QTreeWidgetItem* copyNode(const QTreeWidgetItem* from) {
         nodes.append(copyNode(from->child(i)));
     node->addChildren(nodes);
     return node;
+}
+
+// Shows the items for which `keepItem` (given their position) holds and the groups above
+// them; with `all`, every node, empty groups too. Decided from the last row back, so that a
+// group is decided after everything below it; then applied in tree order, the order of the
+// view's own bookkeeping. Returns the first visible item.
+template <typename KeepItem>
+QTreeWidgetItem* applyFilter(QTreeWidget* tree, std::vector<FilterRows::Row>& rows, bool all,
+                             const KeepItem& keepItem) {
+    std::vector<char> visible(rows.size(), all ? 1 : 0);
+    QTreeWidgetItem* first = nullptr;
+    for (auto i = rows.size(); i-- > 0;) {
+        const FilterRows::Row& r = rows[i];
+        if (r.item && (all || keepItem(i))) {
+            visible[i] = 1;
+            first = r.node; // the earliest in tree order is met last
+        }
+        if (visible[i] != 0 && r.parent >= 0)
+            visible[static_cast<std::size_t>(r.parent)] = 1;
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        FilterRows::Row& r = rows[i];
+        const bool show = visible[i] != 0;
+        if (r.hidden == show) {
+            tree->setRowHidden(r.row, r.parentIndex, !show);
+            r.hidden = !show;
+        }
+    }
+    return first;
 }
 
 void collectItems(QTreeWidgetItem* node, std::vector<QTreeWidgetItem*>& out) {
@@ -138,28 +168,17 @@ std::filesystem::path nodePath(const std::filesystem::path& workspace,
 
 QTreeWidgetItem* filterItems(QTreeWidget* tree,
                              const std::function<bool(const QTreeWidgetItem*)>& keep) {
-    std::vector<FilterRows::Row>& rows = FilterRows::of(tree);
-    // From the last row back, so that a group is decided after everything below it.
-    std::vector<char> showsBelow(rows.size(), 0);
-    QTreeWidgetItem* first = nullptr;
-    for (auto i = rows.size(); i-- > 0;) {
-        FilterRows::Row& r = rows[i];
-        bool visible = !keep; // no filter: everything shows, empty groups too
-        if (r.item) {
-            visible = visible || keep(r.node);
-            if (visible)
-                first = r.node; // the earliest in tree order is met last
-        } else {
-            visible = visible || showsBelow[i] != 0;
-        }
-        if (visible && r.parent >= 0)
-            showsBelow[static_cast<std::size_t>(r.parent)] = 1;
-        if (r.hidden == visible) {
-            tree->setRowHidden(r.row, r.parentIndex, !visible);
-            r.hidden = !visible;
-        }
-    }
-    return first;
+    std::vector<FilterRows::Row>& rows = FilterRows::of(tree).rows();
+    if (!keep)
+        return applyFilter(tree, rows, true, [](std::size_t) { return true; });
+    return applyFilter(tree, rows, false, [&](std::size_t i) { return keep(rows[i].node); });
+}
+
+QTreeWidgetItem* filterItemsByText(QTreeWidget* tree, int role, const QStringMatcher& matcher) {
+    FilterRows& rows = FilterRows::of(tree);
+    const std::vector<QString>& texts = rows.texts(role);
+    return applyFilter(tree, rows.rows(), false,
+                       [&](std::size_t i) { return matcher.indexIn(texts[i]) >= 0; });
 }
 
 std::vector<QTreeWidgetItem*> items(const QTreeWidget* tree) {

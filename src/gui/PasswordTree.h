@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class QStringMatcher;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -56,6 +57,12 @@ std::filesystem::path nodePath(const std::filesystem::path& workspace, const QTr
 // none).
 QTreeWidgetItem* filterItems(QTreeWidget* tree,
                              const std::function<bool(const QTreeWidgetItem* item)>& keep);
+
+// As filterItems, keeping the items whose text under the data role `role` holds what
+// `matcher` looks for; an item with no text there is matched by its case-folded title. The
+// texts are read once and kept until the rows or any node's data change, so that a keystroke
+// reads no node.
+QTreeWidgetItem* filterItemsByText(QTreeWidget* tree, int role, const QStringMatcher& matcher);
 
 // The item nodes in tree order (depth first, pre-order).
 std::vector<QTreeWidgetItem*> items(const QTreeWidget* tree);

@@ -2,6 +2,7 @@
 // and go between two filterings (adding, deleting and renaming while the search is typed).
 #include "gui/PasswordTree.h"
 
+#include <QStringMatcher>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -101,6 +102,43 @@ TEST(PasswordTreeFilter, StaysRightWhileNodesComeAndGo) {
             s.typed.isEmpty() ? PasswordTree::filterItems(&tree, {}) : filter(s.typed);
         EXPECT_EQ(shown(tree), s.visible) << s.step;
         EXPECT_EQ(first ? first->text(0).toStdString() : "", s.first ? s.first : "") << s.step;
+    }
+}
+
+// The texts searched are kept between keystrokes: a node whose text changes in place (no row
+// added or removed) must be found by its new text.
+TEST(PasswordTreeFilter, ByTextFollowsTextsChangedInPlace) {
+    constexpr int kRole = Qt::UserRole + 7;
+    QTreeWidget tree;
+    QTreeWidgetItem* root = PasswordTree::fill(&tree, {});
+    QTreeWidgetItem* group = PasswordTree::insert(root, "G", NodeKind::Group);
+    QTreeWidgetItem* alpha = PasswordTree::insert(group, "Alpha", NodeKind::Item);
+    QTreeWidgetItem* beta = PasswordTree::insert(group, "Beta", NodeKind::Item);
+    alpha->setData(0, kRole, QString("alpha\nanna"));
+
+    const struct {
+        const char* step;
+        std::function<void()> change;
+        QString typed;
+        Strings visible;
+    } steps[] = {
+        {"the text under the role", {}, "anna", {"G", "Alpha"}},
+        {"the folded title without one", {}, "beta", {"G", "Beta"}},
+        {"a title changed", [&] { beta->setText(0, "Delta"); }, "delta", {"G", "Delta"}},
+        {"a text given",
+         [&] { beta->setData(0, kRole, QString("delta\nbob")); },
+         "bob",
+         {"G", "Delta"}},
+        {"a text changed",
+         [&] { alpha->setData(0, kRole, QString("alpha\nbob")); },
+         "bob",
+         {"G", "Alpha", "Delta"}},
+    };
+    for (const auto& s : steps) {
+        if (s.change)
+            s.change();
+        PasswordTree::filterItemsByText(&tree, kRole, QStringMatcher(s.typed));
+        EXPECT_EQ(shown(tree), s.visible) << s.step;
     }
 }
 
