@@ -18,7 +18,7 @@ namespace vrx::gui {
 // the view keeps its hidden rows as persistent indexes, and without a pin hiding 9,000 rows
 // created 9,000 of them and showing them again freed them, which cost more than the rest of
 // the keystroke. Lives as a child of the tree; any change of the tree's rows (insert, remove,
-// move, reset) drops it and the next filter builds it again from the view.
+// move, reset) drops the rows and the next filter builds them again from the view.
 class FilterRows : public QObject {
     Q_OBJECT
 public:
