@@ -43,10 +43,8 @@ stage_build() {
     # A build folder of its own: a folder keeps the toolchain it was first configured with,
     # and this one is Qt's, which adds the Qt prefix to the places searched and then hands
     # over to the project's MinGW toolchain file.
-    # zlib's static archive, not its import library: no zlib1.dll beside the programs.
     cmake -G Ninja -S "$ROOT" -B "$BUILD_GUI" -DCMAKE_BUILD_TYPE=Release -DVRX_BUILD_GUI=ON \
         -DVRX_BUILD_BENCH=OFF -DVRX_WIN_DEPS="$deps" \
-        -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a \
         -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" >/dev/null
     cmake --build "$BUILD_GUI" -j"$JOBS" --target vaultrix vaultrix-cli vrx_win_typing_target \
@@ -87,7 +85,10 @@ stage_test() {
             -o DPkg::Lock::Timeout=600 fonts-wine
     fi
     log "the desktop tests under wine"
-    (cd "$BUILD_GUI" && ctest --output-on-failure -L windows)
+    # The desktop test drives wine on a private X server: a timing hiccup on a busy machine
+    # gets a second and third try (it carries the display label); the rest runs once.
+    (cd "$BUILD_GUI" && ctest --output-on-failure -L windows -LE display &&
+        ctest --output-on-failure -L windows -L display --repeat until-pass:3)
 }
 
 main() {

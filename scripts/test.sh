@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the sanitizer build of the suite, a short run of each
-# fuzz target, then the release build's suite, whose CTest summary closes the output.
+# fuzz target, the release build's suite, then the Windows build under wine (its libraries,
+# the Qt-free suite, the round trips with the Linux tool, the desktop test); one line closes
+# the output with the counts of every CTest run. VRX_SKIP_WINDOWS=1 leaves the Windows stage
+# out on a developer's machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -14,16 +17,21 @@ cd build
 status=0
 ctest --output-on-failure -j"$(nproc)" -LE display --no-label-summary | tee ctest-logic.log || status=1
 ctest --output-on-failure -L display --repeat until-pass:3 --no-label-summary | tee ctest-display.log || status=1
-# One closing line for both runs.
-python3 - ctest-logic.log ctest-display.log <<'PY'
+logs=(ctest-logic.log ctest-display.log)
+if [ "${VRX_SKIP_WINDOWS:-0}" != 1 ]; then
+    start=$SECONDS
+    ../scripts/build-windows.sh 2>&1 | tee ctest-windows.log || status=1
+    echo "Windows stage: $((SECONDS - start)) s"
+    logs+=(ctest-windows.log)
+fi
+# One closing line for every run.
+python3 - "${logs[@]}" <<'PY'
 import re, sys
 passed = failed = 0
 for name in sys.argv[1:]:
-    m = re.findall(r"tests passed, (\d+) tests? failed out of (\d+)", open(name).read())
-    if m:
-        f, total = map(int, m[-1])
-        passed += total - f
-        failed += f
+    for f, total in re.findall(r"tests passed, (\d+) tests? failed out of (\d+)", open(name).read()):
+        passed += int(total) - int(f)
+        failed += int(f)
 print(f"{passed} passed, {failed} failed")
 PY
 exit $status
