@@ -10,7 +10,7 @@ namespace vrx::cli {
 std::optional<std::string> PasswordInput::read(const std::string& prompt) {
     if (fromStdin_) {
         std::string line;
-        if (!std::getline(in_, line)) {
+        if (!readInputLine(in_, line)) {
             err_ << "vaultrix-cli: standard input holds no more password lines\n";
             return std::nullopt;
         }
@@ -41,6 +41,14 @@ std::optional<PasswordInput::NewPassword> PasswordInput::readNew(const std::stri
     if (!second)
         return std::nullopt;
     return NewPassword{*first, *second};
+}
+
+bool readInputLine(std::istream& in, std::string& line) {
+    if (!std::getline(in, line))
+        return false;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
 }
 
 std::string passwordProblem(const std::string& password) {

@@ -34,6 +34,10 @@ private:
     bool fromStdin_;
 };
 
+// One line of standard input without its end: LF or CR LF, as Windows' pipes and editors
+// end lines. false when no line is left.
+bool readInputLine(std::istream& in, std::string& line);
+
 // Passwords are stored masked in line-based records, where a control character would break
 // the line structure: such a password is refused with this message (empty when usable).
 std::string passwordProblem(const std::string& password);

@@ -61,7 +61,7 @@ int runUnseal(CliContext& ctx) {
                         << " unencrypted? Anyone who gets a copy of it can then read every "
                            "item. Type yes to go on: ";
                 std::string answer;
-                if (!std::getline(ctx.in, answer) || answer != "yes") {
+                if (!readInputLine(ctx.in, answer) || answer != "yes") {
                     ctx.err << "vaultrix-cli: " << path << " stays encrypted\n";
                     return 1;
                 }

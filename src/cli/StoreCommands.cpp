@@ -111,12 +111,10 @@ std::optional<std::map<std::string, std::string>> stdinFields(CliContext& ctx,
             return std::nullopt;
         }
         std::string line;
-        if (!std::getline(ctx.in, line)) {
+        if (!readInputLine(ctx.in, line)) {
             ctx.err << "vaultrix-cli: --" << name << "-stdin: no line left on standard input\n";
             return std::nullopt;
         }
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
         got[name] = std::move(line);
     }
     return got;

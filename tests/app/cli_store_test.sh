@@ -85,6 +85,8 @@ refused "Please input User Name!" "${P}x\n" add "$F" Other --password-stdin
 
 ok "$P" ls "$F" --password-stdin
 [ "$OUT" = $'Bank/\nBank/Home\nBank/Mail/\nTop' ] || fail "ls gave: $OUT"
+# Lines piped from Windows end in CR LF: the CR ends the line, it is not part of the password.
+ok 'Secret\r\n' ls "$F" --password-stdin
 ok "$P" ls "$F" --json --password-stdin
 echo "$OUT" | python3 -c '
 import json, sys
