@@ -1,6 +1,6 @@
 #include "platform/win32/Win32Platform.h"
 
-#include "platform/win32/Win32Text.h"
+#include "common/win32/Win32Text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -251,14 +251,15 @@ std::string Win32Platform::windowText(WindowHandle window) {
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     const int got = GetWindowTextW(hwnd, text.data(), length + 1);
     text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    return win32::fromWide(text);
+    return vrx::win32::utf8FromWide(text);
 }
 
 std::string Win32Platform::windowClassName(WindowHandle window) {
     wchar_t name[256] = {};
     const int got = GetClassNameW(reinterpret_cast<HWND>(window), name, 256);
-    return got > 0 ? win32::fromWide(std::wstring_view(name, static_cast<std::size_t>(got)))
-                   : std::string();
+    return got > 0
+               ? vrx::win32::utf8FromWide(std::wstring_view(name, static_cast<std::size_t>(got)))
+               : std::string();
 }
 
 std::vector<std::string> Win32Platform::childWindowTexts(WindowHandle window) {
@@ -272,8 +273,9 @@ std::vector<std::string> Win32Platform::childWindowTexts(WindowHandle window) {
             DWORD_PTR copied = 0;
             if (SendMessageTimeoutW(child, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer),
                                     SMTO_ABORTIFHUNG | SMTO_BLOCK, 200, &copied) != 0)
-                reinterpret_cast<std::vector<std::string>*>(list)->push_back(win32::fromWide(
-                    std::wstring_view(buffer, std::min<std::size_t>(copied, 1023))));
+                reinterpret_cast<std::vector<std::string>*>(list)->push_back(
+                    vrx::win32::utf8FromWide(
+                        std::wstring_view(buffer, std::min<std::size_t>(copied, 1023))));
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&texts));
