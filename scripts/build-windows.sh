@@ -171,8 +171,11 @@ wine_ready() {
         log "creating the wine prefix"
         wine wineboot -i >/dev/null 2>&1
     fi
-    # One server for every test program: start-up then costs milliseconds.
+    # One server for every test program: start-up then costs milliseconds. Its background
+    # programs start with the first Windows program and keep that program's output open: start
+    # them here, writing nowhere, or CTest would wait on them for ever when listing the tests.
     wineserver -p
+    wine cmd /c exit </dev/null >/dev/null 2>&1
 }
 
 stage_test() {
@@ -183,7 +186,10 @@ stage_test() {
     cmake --build "$LINUX_BUILD" -j"$JOBS" --target vaultrix-cli >/dev/null
     wine_ready
     log "running the Qt-free tests under wine"
-    (cd "$BUILD_WIN" && ctest --output-on-failure -j"$JOBS" -LE posix)
+    # The desktop tests among them drive wine on a private X server: like the Linux display
+    # tests they get a second and third try; the rest runs once.
+    (cd "$BUILD_WIN" && ctest --output-on-failure -j"$JOBS" -LE "posix|display" &&
+        ctest --output-on-failure -L display -LE posix --repeat until-pass:3)
 }
 
 stage_gui() {

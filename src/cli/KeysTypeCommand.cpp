@@ -1,10 +1,10 @@
 // `vaultrix-cli keys type`: types key text into another window the way the hot-key flow
-// does, through the X11 backend.
+// does, through this system's desktop backend.
 #include "autocomplete/KeyStrokeSender.h"
 #include "cli/CliOptions.h"
 #include "cli/KeysSubcommands.h"
+#include "cli/TypingDesktop.h"
 #include "platform/SystemSleeper.h"
-#include "platform/x11/X11Platform.h"
 
 #include <charconv>
 #include <memory>
@@ -55,18 +55,18 @@ int runType(CliContext& ctx) {
     if (texts.size() != 1)
         return usageError(ctx, "give exactly one TEXT");
 
-    std::unique_ptr<platform::X11Platform> x11;
-    try {
-        x11 = std::make_unique<platform::X11Platform>();
-    } catch (const platform::x11::X11Unavailable& e) {
-        ctx.err << "vaultrix-cli keys type: " << e.what() << "\n";
+    std::string why;
+    const auto desktop = openTypingDesktop(why);
+    if (!desktop) {
+        ctx.err << "vaultrix-cli keys type: " << why << "\n";
         return 3;
     }
     platform::SystemSleeper sleeper;
     bool complete = false;
     {
         // Configured as the hot key's auto-complete configures it.
-        autocomplete::CKeyStrokeSender sender(texts.front(), {*x11, *x11, sleeper});
+        autocomplete::CKeyStrokeSender sender(texts.front(),
+                                              {desktop->keyboard(), desktop->windows(), sleeper});
         sender.SetCheckTarget(true);
         sender.SetCaseSensitive(caseSensitive);
         sender.SetExactTitle(exact);
@@ -76,7 +76,7 @@ int runType(CliContext& ctx) {
         sender.SetTargetTitle(title);
         complete = sender.Play();
     } // the sender releases Ctrl, Alt and Shift here
-    x11->endTyping();
+    desktop->endTyping();
     if (!complete) {
         ctx.err << "vaultrix-cli keys type: typing stopped early: no window titled \"" << title
                 << "\" (any more), or it was not in front\n";

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The Windows backend on its own, under wine on Xvfb:
-#   wine-hotkeys-test.sh HOTKEY_TYPER TYPING_TARGET
+#   wine-hotkeys-test.sh HOTKEY_TYPER TYPING_TARGET CLI
 # A Windows log-in form is in front; Super+A (then, in a second round, Alt+A) reaches the
 # program that registered both through the message loop; it sees the form as the window in
 # front (title, class, its two edit controls) and types a text with a Tab, characters the US
 # layout has (shifted or not) and characters it lacks (sent as Unicode packets) into it.
+# Then vaultrix-cli.exe keys type types key text with named keys into the same form.
 set -uo pipefail
 typer="$1"
 target="$2"
+cli="$3"
 . "$(dirname "$0")/wine-lib.sh"
 
 wine_session
@@ -35,4 +37,15 @@ round() { # name keys hot-key-id
 }
 round super-a super+a 1
 round alt-a alt+a 2
+
+typed="$home/typed-cli.txt"
+wine "$target" "Sign in - cli" "$(winpath "$typed")" &
+form=$(window_named '^Sign in - cli$') || die "cli: no target window"
+xdotool windowactivate --sync "$form" >/dev/null 2>&1
+sleep 0.5
+check "cli: keys type ends with 0" \
+    wine "$cli" keys type --title "Sign in - cli" --exact 'anna_S<TAB>P@ss word!<ENTER>'
+check "cli: the form received the text and Enter" file_is "$typed" $'anna_S\nP@ss word!\nenter 1'
+check "cli: no window of that title, typing stops with 1" \
+    test "$(wine "$cli" keys type --title "No such window" --exact abc >/dev/null 2>&1; echo $?)" = 1
 exit $fail
