@@ -171,10 +171,14 @@ wine_ready() {
         log "creating the wine prefix"
         wine wineboot -i >/dev/null 2>&1
     fi
-    # One server for every test program: start-up then costs milliseconds. Its background
-    # programs start with the first Windows program and keep that program's output open: start
-    # them here, writing nowhere, or CTest would wait on them for ever when listing the tests.
+    # One server for every test program: start-up then costs milliseconds. A server still
+    # running (wineboot's, or one an earlier run left) cannot be made persistent: end it first.
+    wineserver -k 2>/dev/null || true
+    wineserver -w
     wineserver -p
+    # The server's background programs start with the first Windows program and keep that
+    # program's output open: start them here, writing nowhere, or CTest would wait on them for
+    # ever when listing the tests.
     wine cmd /c exit </dev/null >/dev/null 2>&1
 }
 

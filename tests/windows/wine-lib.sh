@@ -27,6 +27,8 @@ wine_up() {
             cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
         fi
     fi
+    wineserver -k 2>/dev/null || true # wineboot's server: it cannot be made persistent
+    wineserver -w
     wineserver -p
 }
 wine_down() { wineserver -k 2>/dev/null || true; }
