@@ -55,10 +55,11 @@ stage_pack() {
     local version bin out dlls
     version=$(sed -n 's/^project(Vaultrix VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
     bin="$BUILD_GUI/bin"
-    # Static programs: nothing but Windows' own libraries may be imported.
+    # Static programs: nothing but Windows' own libraries may be imported. Qt 6 needs
+    # Windows 10, which has SHCORE and the api-ms-win-* API sets Qt's platform plugin names.
     for exe in vaultrix.exe vaultrix-cli.exe; do
         dlls=$(x86_64-w64-mingw32-objdump -p "$bin/$exe" | sed -n 's/.*DLL Name: //p' |
-            grep -viE '^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comdlg32|winmm|ws2_32|imm32|uxtheme|dwmapi|version|shlwapi|setupapi|netapi32|userenv|wtsapi32|bcrypt|crypt32|mpr|authz|rpcrt4|uuid|d3d9|d3d11|dxgi|dwrite|d2d1|msvcrt|comctl32|winspool)\.dll$' ||
+            grep -viE '^(api-ms-win-[a-z0-9-]+|shcore|kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comdlg32|winmm|ws2_32|imm32|uxtheme|dwmapi|version|shlwapi|setupapi|netapi32|userenv|wtsapi32|bcrypt|crypt32|mpr|authz|rpcrt4|uuid|d3d9|d3d11|dxgi|dwrite|d2d1|msvcrt|comctl32|winspool)\.dll$' ||
             true)
         if [ -n "$dlls" ]; then
             echo "$exe needs libraries that Windows does not have: $dlls" >&2
