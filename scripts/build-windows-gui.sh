@@ -6,11 +6,11 @@
 #
 # Stages, in this order when none is named:
 #   qt      scripts/build-qt-windows.sh: the static Qt in the cache (reused when present)
-#   build   vaultrix.exe, vaultrix-cli.exe and the desktop test programs into build-win-gui/
+#   build   vaultrix.exe, vaultrix-cli.exe and the desktop test's target program into build-win-gui/
 #           (the libraries for Windows first, through scripts/build-windows.sh, when
 #           build-win/ is new)
 #   pack    vaultrix-VERSION-win64.zip in build-win-gui/: both programs and the help pages
-#   test    the desktop tests under wine on a private X display (CTest label "windows")
+#   test    the desktop test under wine on a private X display
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -47,8 +47,9 @@ stage_build() {
         -DVRX_BUILD_BENCH=OFF -DVRX_WIN_DEPS="$deps" \
         -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" >/dev/null
-    cmake --build "$BUILD_GUI" -j"$JOBS" --target vaultrix vaultrix-cli vrx_win_typing_target \
-        vrx_win_hotkey_typer test_win32_backend
+    # The Qt-free tests ran in build-win/ (scripts/build-windows.sh test): here only what the
+    # desktop test needs.
+    cmake --build "$BUILD_GUI" -j"$JOBS" --target vaultrix vaultrix-cli vrx_win_typing_target
 }
 
 stage_pack() {
@@ -86,10 +87,10 @@ stage_test() {
             -o DPkg::Lock::Timeout=600 fonts-wine
     fi
     log "the desktop tests under wine"
-    # The desktop test drives wine on a private X server: a timing hiccup on a busy machine
-    # gets a second and third try (it carries the display label); the rest runs once.
-    (cd "$BUILD_GUI" && ctest --output-on-failure -L windows -LE display &&
-        ctest --output-on-failure -L windows -L display --repeat until-pass:3)
+    # The desktop test drives wine on a private X server: like every display test, a timing
+    # hiccup on a busy machine gets a second and third try.
+    (cd "$BUILD_GUI" &&
+        ctest --output-on-failure -R '^test_win_desktop_autofill$' --repeat until-pass:3)
 }
 
 main() {
