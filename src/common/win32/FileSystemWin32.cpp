@@ -329,23 +329,9 @@ bool DirHandle::readFile(const std::string& name, std::string& out, FileId& id) 
     const UniqueHandle h = openRegular(path_ / pathFromUtf8(name), GENERIC_READ, OPEN_EXISTING);
     if (!h || !idOfHandle(h.get(), id))
         return false;
-    out.resize(static_cast<std::size_t>(id.size));
-    std::size_t got = 0;
-    while (got < out.size()) {
-        DWORD n = 0;
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(out.size() - got, 1u << 30));
-        if (!::ReadFile(h.get(), out.data() + got, want, &n, nullptr)) {
-            setErrnoFromLastError();
-            return false;
-        }
-        if (n == 0)
-            break;
-        got += n;
-    }
     // A file that grew or shrank while it was read is read again by the next save.
-    char extra;
-    DWORD n = 0;
-    return got == out.size() && ::ReadFile(h.get(), &extra, 1, &n, nullptr) && n == 0;
+    return win32::readToEnd(h.get(), out, static_cast<std::size_t>(id.size)) &&
+           out.size() == static_cast<std::size_t>(id.size);
 }
 
 bool DirHandle::writeFile(const std::string& name, std::string_view bytes,

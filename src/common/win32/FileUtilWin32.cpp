@@ -32,6 +32,26 @@ bool writeAll(HANDLE h, std::string_view bytes) {
     return true;
 }
 
+bool readToEnd(HANDLE h, std::string& out, std::size_t expectedSize) {
+    out.resize(expectedSize + 1);
+    std::size_t got = 0;
+    for (;;) {
+        if (got == out.size())
+            out.resize(got + 4096); // the file grew since its size was read
+        DWORD n = 0;
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(out.size() - got, 1u << 30));
+        if (!::ReadFile(h, out.data() + got, want, &n, nullptr)) {
+            setErrnoFromLastError();
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    out.resize(got);
+    return true;
+}
+
 } // namespace win32
 
 namespace {
@@ -71,25 +91,7 @@ bool readFileBytes(const fs::path& path, std::string& out, FileId& id) {
     }
     if (!win32::fileIdOfHandle(h.get(), id))
         return false;
-    // One byte more than the file holds, so that the read that sees its end needs no larger
-    // buffer (growing would copy the whole file).
-    out.resize(static_cast<std::size_t>(id.size) + 1);
-    std::size_t got = 0;
-    for (;;) {
-        if (got == out.size())
-            out.resize(got + 4096); // the file grew since its size was read
-        DWORD n = 0;
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(out.size() - got, 1u << 30));
-        if (!::ReadFile(h.get(), out.data() + got, want, &n, nullptr)) {
-            setErrnoFromLastError();
-            return false;
-        }
-        if (n == 0)
-            break;
-        got += n;
-    }
-    out.resize(got);
-    return true;
+    return win32::readToEnd(h.get(), out, static_cast<std::size_t>(id.size));
 }
 
 namespace detail {

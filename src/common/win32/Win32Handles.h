@@ -2,6 +2,7 @@
 
 #include "common/FileSystem.h"
 
+#include <string>
 #include <string_view>
 
 #include <windows.h>
@@ -38,6 +39,11 @@ public:
 private:
     HANDLE h_ = INVALID_HANDLE_VALUE;
 };
+
+// Reads from the handle's position to the end of the file into `out`, with room for
+// `expectedSize` bytes and one more, so that the read that sees the end needs no larger buffer
+// (growing would copy the whole file). false with errno set when a read fails.
+bool readToEnd(HANDLE h, std::string& out, std::size_t expectedSize);
 
 // The identity of the open file `h`; false with errno set.
 bool fileIdOfHandle(HANDLE h, FileId& id);
