@@ -58,6 +58,7 @@ sleep 0.5
 xdotool key Return
 check "user name, Tab, password, Enter typed into the form" \
     file_is "$typed" $'anna_s\nforum-2026\nenter 1'
+[ "$fail" = 0 ] || echo "  the form got: $(tr '\n' '|' <"$typed" 2>/dev/null)"
 check "the select dialog is gone" gone '^Select a Password Item$'
 
 # The close request Windows sends at log-off (taskkill without /F sends the same).
