@@ -29,7 +29,7 @@ python3 - "${logs[@]}" <<'PY'
 import re, sys
 passed = failed = 0
 for name in sys.argv[1:]:
-    for f, total in re.findall(r"tests passed, (\d+) tests? failed out of (\d+)", open(name).read()):
+    for f, total in re.findall(r"tests passed, (\d+) tests? failed out of (\d+)", open(name, errors="replace").read()):
         passed += int(total) - int(f)
         failed += int(f)
 print(f"{passed} passed, {failed} failed")
